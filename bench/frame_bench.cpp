@@ -1,0 +1,49 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "harness/game_harness.hpp"
+#include "platform/window.hpp"
+#include "sprites/sidebar.hpp"
+
+namespace {
+
+// One whole frame (update and draw, without presenting) of the first room of
+// the game, at the given window size.
+void BM_Frame(benchmark::State& state) {
+    GameHarness harness(GameHarness::default_resource_root(),
+                        {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
+    harness.load();
+    harness.enter_floor("00");
+    harness.step();
+    for (auto _ : state) {
+        harness.step();
+    }
+}
+BENCHMARK(BM_Frame)->Args({800, 450})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// Every sprite class re-scaling its pictures for a new window size.
+void BM_Resize(benchmark::State& state) {
+    GameHarness harness;
+    harness.load();
+    harness.enter_floor("00");
+    harness.step();
+    bool big = false;
+    for (auto _ : state) {
+        big = !big;
+        harness.step({RawEvent::resized(big ? 1920 : 800, big ? 1080 : 450)});
+    }
+}
+BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    media::start();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

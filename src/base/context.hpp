@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/inputs.hpp"
+#include "base/sprites.hpp"
+
+// The per-frame record every sprite receives: the frame's input, the current
+// room's own sprite list, the length of the previous frame and the requests
+// by which sprites ask the game to change room or floor, or report a loss.
+class Context {
+public:
+    InputEvents input_events;
+    // The current room's list itself, shared so it outlives a rebuilt world
+    // for the rest of the frame.
+    std::shared_ptr<Sprites> sprites = std::make_shared<Sprites>();
+    int delta_t = 0;
+    std::optional<std::string> change_room;
+    std::optional<std::string> change_level;
+    bool lost = false;
+
+    // Removes that very sprite from the current room's list.
+    void remove_sprite(const Sprite& sprite) { sprites->remove(sprite); }
+};

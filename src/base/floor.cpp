@@ -1,0 +1,30 @@
+#include "base/floor.hpp"
+
+#include <iostream>
+
+#include "base/game_error.hpp"
+
+Floor::Floor(std::string floor_name, std::shared_ptr<Room> initial_room)
+    : name(std::move(floor_name)), _initial_room(std::move(initial_room)) {
+    if (_initial_room) rooms.push_back(_initial_room);
+}
+
+std::shared_ptr<Room> Floor::initial_room() const {
+    if (_initial_room) return _initial_room;
+    for (const auto& room : rooms) {
+        if (!room->sprites->find_by_type(SpriteType::PLAYER).empty()) return room;
+    }
+    throw GameError("No room has a player");
+}
+
+std::shared_ptr<Room> Floor::get_room(const std::string& room_name) const {
+    for (const auto& room : rooms) {
+        if (room->name == room_name) return room;
+    }
+    std::cout << "Room " << room_name << " not found" << std::endl;
+    return nullptr;
+}
+
+void Floor::take_player_properties(const SpritePtr& old_player) const {
+    (void)old_player;
+}

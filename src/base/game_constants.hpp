@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+
+#include "base/position.hpp"
+
+// What kind of thing a sprite is, as the other sprites see it.
+enum class SpriteType { PLAYER = 0, ENEMY = 1, ITEM = 2, STATIC = 3, ENTITY = 4, GHOST = 5, DOOR = 6 };
+
+// Directions, clockwise from up.
+enum class Facing { FACING_UP = 0, FACING_RIGHT = 1, FACING_DOWN = 2, FACING_LEFT = 3 };
+
+inline constexpr std::array<Facing, 4> ALL_FACINGS = {Facing::FACING_UP, Facing::FACING_RIGHT, Facing::FACING_DOWN,
+                                                      Facing::FACING_LEFT};
+
+inline Facing facing_from_number(int number) { return static_cast<Facing>(((number % 4) + 4) % 4); }
+inline int facing_number(Facing facing) { return static_cast<int>(facing); }
+
+// The tile one step from `from` in the direction `facing`; throws
+// "Position out of bounds" when that step leaves the grid.
+inline Position neighbour(const Position& from, Facing facing) {
+    switch (facing) {
+        case Facing::FACING_UP: return {from.x(), from.y() - 1};
+        case Facing::FACING_RIGHT: return {from.x() + 1, from.y()};
+        case Facing::FACING_DOWN: return {from.x(), from.y() + 1};
+        case Facing::FACING_LEFT: return {from.x() - 1, from.y()};
+    }
+    return from;
+}
+
+enum class WeaponType { SWORD = 0, BOW = 1 };
+
+// Drawing layers: lower values are drawn first.
+namespace ZIndex {
+inline constexpr int BACKGROUND = -128;
+inline constexpr int GROUND = -64;
+inline constexpr int PLAYGROUND = 0;
+inline constexpr int SKY = 64;
+
+inline constexpr bool is_background(int i) { return i <= BACKGROUND; }
+inline constexpr bool is_ground(int i) { return BACKGROUND < i && i <= GROUND; }
+inline constexpr bool is_playground(int i) { return GROUND < i && i <= PLAYGROUND; }
+inline constexpr bool is_sky(int i) { return PLAYGROUND < i && i <= SKY; }
+inline constexpr bool is_ui(int i) { return i > SKY; }
+}  // namespace ZIndex
+
+// Whether a tile lies on the room's outer ring of wall.
+inline bool is_border(const Position& p) {
+    return p.x() == 0 || p.x() == Position::MAX_X || p.y() == 0 || p.y() == Position::MAX_Y;
+}

@@ -1,0 +1,56 @@
+#include "base/inputs.hpp"
+
+InputManager::InputManager(InputBackend& backend) : backend_(backend) {
+    const int count = backend_.joystick_count();
+    for (int index = 0; index < count; ++index) {
+        auto device = backend_.open_joystick(index);
+        if (!device) continue;
+        opened_.push_back(device);
+        if (device->hat_count() < 1 || device->button_count() < 4) continue;
+        joystick_ = device;
+        break;
+    }
+}
+
+InputEvents InputManager::get_events(const std::vector<RawEvent>& events) const {
+    InputEvents result;
+    auto held = [&](Key a, Key b) { return backend_.key_held(a) || backend_.key_held(b); };
+    if (held(Key::W, Key::Up)) result.insert(InputEvent::MOVE_UP);
+    if (held(Key::D, Key::Right)) result.insert(InputEvent::MOVE_RIGHT);
+    if (held(Key::S, Key::Down)) result.insert(InputEvent::MOVE_DOWN);
+    if (held(Key::A, Key::Left)) result.insert(InputEvent::MOVE_LEFT);
+
+    for (const RawEvent& event : events) {
+        switch (event.kind) {
+            case RawEvent::Kind::KeyDown:
+                if (event.key == Key::Space) result.insert(InputEvent::ATTACK);
+                else if (event.key == Key::E) result.insert(InputEvent::SWAP);
+                else if (event.key == Key::Q) result.insert(InputEvent::BOMB);
+                else if (event.key == Key::Escape) result.insert(InputEvent::QUIT);
+                break;
+            case RawEvent::Kind::ButtonDown:
+                if (event.button == 0) result.insert(InputEvent::ATTACK);
+                else if (event.button == 1 || event.button == 2) result.insert(InputEvent::SWAP);
+                else if (event.button == 3) result.insert(InputEvent::BOMB);
+                break;
+            case RawEvent::Kind::Close: result.insert(InputEvent::QUIT); break;
+            default: break;
+        }
+    }
+
+    if (joystick_) {
+        const auto [hat_x, hat_y] = joystick_->hat();
+        if (hat_x == -1) result.insert(InputEvent::MOVE_LEFT);
+        if (hat_x == 1) result.insert(InputEvent::MOVE_RIGHT);
+        if (hat_y == -1) result.insert(InputEvent::MOVE_DOWN);
+        if (hat_y == 1) result.insert(InputEvent::MOVE_UP);
+        // A device without a stick simply reports no stick movement.
+        const double x = joystick_->axis_count() > 0 ? joystick_->axis(0) : 0.0;
+        const double y = joystick_->axis_count() > 1 ? -joystick_->axis(1) : 0.0;
+        if (x < -0.5) result.insert(InputEvent::MOVE_LEFT);
+        if (x > 0.5) result.insert(InputEvent::MOVE_RIGHT);
+        if (y < -0.5) result.insert(InputEvent::MOVE_DOWN);
+        if (y > 0.5) result.insert(InputEvent::MOVE_UP);
+    }
+    return result;
+}

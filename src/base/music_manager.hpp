@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/music_stream.hpp"
+
+// Plays one looping background track at a time. Asking for the track that is
+// already current keeps it playing; with the music switched off, requests are
+// only remembered.
+class MusicManager {
+public:
+    // The stream that tracks play on; without one, music is silent.
+    static void set_stream(MusicStream* stream);
+
+    static void playmusic(const std::string& music_name);
+    static void set_sound(bool value);
+    static bool sound() { return sound_; }
+
+    static inline std::string _CURRENT_SOUND;
+
+private:
+    static inline bool sound_ = true;
+    static inline MusicStream* stream_ = nullptr;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/game_constants.hpp"
+#include "base/position.hpp"
+#include "base/sprite_class.hpp"
+#include "platform/geometry.hpp"
+#include "platform/picture.hpp"
+
+class Context;
+class RenderContext;
+
+// Everything a room shows or does. A sprite stands on its anchor tile
+// `position` and covers `width` x `height` tiles; `z_index` is its layer.
+class Sprite {
+public:
+    virtual ~Sprite() = default;
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // One step of the sprite's behaviour, once a frame while its room is current.
+    virtual void update(Context& context) = 0;
+    // The picture to draw now; an empty picture is not drawn.
+    virtual Picture image() const = 0;
+    // Where the picture's top-left corner goes; by default the tile rectangle.
+    virtual std::optional<Rect> rect() const { return bounding_box(); }
+    // The pixel rectangle of the tiles the sprite covers.
+    virtual std::optional<Rect> bounding_box() const;
+    virtual SpriteType sprite_type() const = 0;
+
+    // Stores the render context, copies its numbers into the class-wide values
+    // and lets every known sprite class re-scale its pictures.
+    static void _update_render_context(const RenderContext& render_context);
+    // Adds a class to the known classes without preparing its pictures.
+    static void add_sprite_class(SpriteClass& sprite_class);
+    static bool is_registered(const SpriteClass& sprite_class);
+
+    // Class-wide display values, copied from the render context.
+    static inline int tile_size = 32;
+    static inline int sidebar_width = 0;
+    static inline double scaling = 1.0;
+    static inline const RenderContext* render_context = nullptr;
+
+    std::optional<Position> position = Position(0, 0);
+    int z_index = 0;
+    double width = 0;
+    double height = 0;
+
+protected:
+    // Registers the concrete class on its first object and prepares its pictures.
+    explicit Sprite(SpriteClass& sprite_class);
+    SpriteClass& sprite_class() const { return sprite_class_; }
+
+private:
+    static std::vector<SpriteClass*>& registry();
+    SpriteClass& sprite_class_;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;

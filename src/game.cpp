@@ -1,0 +1,146 @@
+#include "game.hpp"
+
+#include <iostream>
+
+#include "base/game_error.hpp"
+#include "base/music_manager.hpp"
+#include "level_loader.hpp"
+#include "main_menu/main_menu.hpp"
+#include "sprites/sidebar.hpp"
+
+Game::Game(RenderContext& context_of_window, InputBackend& input, FrameClock& clock)
+    : render_context(context_of_window),
+      input_manager(input),
+      sidebar(std::make_shared<SideBar>()),
+      input_(input),
+      clock_(clock) {}
+
+Game::~Game() = default;
+
+void Game::load() {
+    Sprite::_update_render_context(render_context);
+    auto menu = MainMenu::create_menu();
+    floors = LevelLoader().load_levels();
+    floors.push_back(menu);
+    current_floor = menu;
+    current_room = menu->initial_room();
+    sidebar = std::make_shared<SideBar>();
+    MusicManager::playmusic(current_room->music);
+}
+
+void Game::enter_room(const std::shared_ptr<Room>& room) {
+    current_room = room;
+    MusicManager::playmusic(room->music);
+    if (!current_floor->menu) room->sprites->append(sidebar);
+}
+
+void Game::set_room(const std::string& room_name) {
+    // A door to a room this floor lacks is reported by get_room; play goes on where it is.
+    if (auto room = current_floor->get_room(room_name)) enter_room(room);
+}
+
+void Game::set_floor(const std::string& floor_name) {
+    const bool leaving_menu = current_floor && current_floor->menu;
+    std::shared_ptr<Floor> target = current_floor;
+    for (const auto& floor : floors) {
+        if (floor->name == floor_name) target = floor;
+    }
+    std::shared_ptr<Room> entry;
+    try {
+        entry = target->initial_room();
+    } catch (const GameError& error) {
+        // A floor nobody can stand on is not entered; the current one stays.
+        std::cout << error.what() << std::endl;
+        return;
+    }
+    if (!leaving_menu && !target->menu && current_room) {
+        for (const auto& player : current_room->sprites->find_by_type(SpriteType::PLAYER)) {
+            target->take_player_properties(player);
+        }
+    }
+    current_floor = target;
+    enter_room(entry);
+}
+
+void Game::change_room(const std::string& room_name) {
+    auto target = current_floor->get_room(room_name);
+    if (!target) return;  // reported; the player stays in the room it was leaving
+    SpritePtr player = current_room->remove_player();
+    enter_room(target);
+    if (player) current_room->add_player(player);
+}
+
+void Game::handle_resizes(const std::vector<RawEvent>& events) {
+    for (const RawEvent& event : events) {
+        if (event.kind != RawEvent::Kind::Resized) continue;
+        // Our own snap to 16:9 comes back as an event of the size we chose;
+        // taking it as a new wish would shrink the window a pixel at a time.
+        if (std::pair{event.width, event.height} == render_context.resolution) continue;
+        render_context.resize({event.width, event.height});
+        Sprite::_update_render_context(render_context);
+    }
+}
+
+void Game::update() {
+    const std::vector<RawEvent> events = input_.poll_events();
+    const InputEvents input_events = input_manager.get_events(events);
+    if (input_events.contains(InputEvent::QUIT)) running = false;
+    handle_resizes(events);
+
+    if (context.change_room) {
+        const std::string room_name = *context.change_room;
+        context.change_room.reset();
+        change_room(room_name);
+    }
+    if (context.change_level) {
+        if (*context.change_level == "exit") {
+            running = false;
+            return;
+        }
+        const std::string floor_name = *context.change_level;
+        context.change_level.reset();
+        set_floor(floor_name);
+    }
+
+    context.input_events = input_events;
+    context.sprites = current_room->sprites;
+
+    // A live walk: sprites appended during it are updated this frame; the walk
+    // holds the list and each sprite so a sprite may remove itself safely.
+    const std::shared_ptr<Sprites> walked = context.sprites;
+    for (std::size_t index = 0; index < walked->size(); ++index) {
+        const SpritePtr sprite = (*walked)[index];
+        sprite->update(context);
+        if (context.lost) {
+            context.lost = false;
+            load();
+            // Requests made earlier in this frame belonged to the lost world.
+            context.change_room.reset();
+            context.change_level.reset();
+            set_floor("main_menu");
+            return;
+        }
+    }
+}
+
+void Game::render() {
+    Picture& screen = render_context.screen;
+    screen.fill(FILL_COLOR);
+    for (const SpritePtr& sprite : context.sprites->by_z_index()) {
+        const Picture picture = sprite->image();
+        if (!picture) continue;
+        const auto at = sprite->rect();
+        if (!at) continue;
+        screen.draw(picture, at->x, at->y);
+    }
+}
+
+void Game::game() {
+    load();
+    while (running) {
+        update();
+        render();
+        context.delta_t = clock_.tick(FRAMES_PER_SECOND);
+        render_context.present();
+    }
+}

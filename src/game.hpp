@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/context.hpp"
+#include "base/floor.hpp"
+#include "base/inputs.hpp"
+#include "platform/frame_clock.hpp"
+#include "render_context.hpp"
+
+class SideBar;
+
+// Owns the floors, knows the current floor and room, and runs the frame loop:
+// input, pending room and floor changes, the sprites' updates, drawing.
+class Game {
+public:
+    static constexpr int FRAMES_PER_SECOND = 60;
+    static constexpr Color FILL_COLOR{200, 200, 100, 255};
+
+    Game(RenderContext& render_context, InputBackend& input, FrameClock& clock);
+    ~Game();
+
+    // Builds the whole world from the data files and makes the main menu current.
+    void load();
+    // Makes the named floor current and enters its entry room.
+    void set_floor(const std::string& floor_name);
+    // Makes the named room of the current floor current.
+    void set_room(const std::string& room_name);
+    // First half of a frame: input, pending requests, sprite updates.
+    void update();
+    // Second half of a frame: drawing into the window's picture.
+    void render();
+    // `load`, then frames until `running` turns false.
+    void game();
+
+    bool running = true;
+    RenderContext& render_context;
+    InputManager input_manager;
+    std::shared_ptr<Floor> current_floor;
+    std::shared_ptr<Room> current_room;
+    std::vector<std::shared_ptr<Floor>> floors;
+    Context context;
+    std::shared_ptr<SideBar> sidebar;
+
+private:
+    void enter_room(const std::shared_ptr<Room>& room);
+    void change_room(const std::string& room_name);
+    void handle_resizes(const std::vector<RawEvent>& events);
+
+    InputBackend& input_;
+    FrameClock& clock_;
+};

@@ -1,0 +1,3 @@
+#include "telmarch20.hpp"
+
+int main() { return run(); }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+struct _Mix_Music;
+
+// The mixer's one music stream. The game asks it to load and loop a track,
+// to stop, and to start again whatever it loaded last.
+class MusicStream {
+public:
+    virtual ~MusicStream() = default;
+    // Replaces whatever plays with the file and loops it from its beginning.
+    virtual void load_and_loop(const std::string& path) = 0;
+    virtual void stop() = 0;
+    // Loops the track loaded last from its beginning.
+    virtual void loop_loaded() = 0;
+};
+
+// The stream backed by SDL_mixer. Without an open audio device it stays silent.
+class MixerMusicStream final : public MusicStream {
+public:
+    explicit MixerMusicStream(bool audio_open);
+    ~MixerMusicStream() override;
+    void load_and_loop(const std::string& path) override;
+    void stop() override;
+    void loop_loaded() override;
+
+private:
+    bool audio_open_;
+    _Mix_Music* music_ = nullptr;
+};

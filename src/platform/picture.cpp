@@ -1,0 +1,198 @@
+#include "platform/picture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr Uint32 kAlphaFormat = SDL_PIXELFORMAT_ARGB8888;
+// The window's own format on every driver we run on; opaque pictures use it
+// so that drawing them onto the window is a plain copy.
+constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+
+std::shared_ptr<SDL_Surface> own(SDL_Surface* surface) {
+    if (surface == nullptr) {
+        throw std::runtime_error(std::string("Picture operation failed: ") + SDL_GetError());
+    }
+    return {surface, SDL_FreeSurface};
+}
+
+bool every_pixel_opaque(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    return opaque;
+}
+
+// Filtered scaling mixes fully transparent pixels into the edge; giving them
+// their opaque neighbours' colour keeps edges from darkening.
+void bleed_edges(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
+    const int w = argb->w;
+    const int h = argb->h;
+    auto at = [&](int x, int y) -> Uint32& {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch)[x];
+    };
+    std::vector<bool> coloured(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) coloured[y * w + x] = (at(x, y) >> 24) != 0;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::pair<int, Uint32>> changed;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (coloured[y * w + x]) continue;
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !coloured[ny * w + nx]) continue;
+                        const Uint32 p = at(nx, ny);
+                        r += (p >> 16) & 0xFF;
+                        g += (p >> 8) & 0xFF;
+                        b += p & 0xFF;
+                        ++n;
+                    }
+                }
+                if (n > 0) changed.emplace_back(y * w + x, ((r / n) << 16) | ((g / n) << 8) | (b / n));
+            }
+        }
+        for (const auto& [index, rgb] : changed) {
+            at(index % w, index / w) = rgb;  // still fully transparent
+            coloured[index] = true;
+        }
+    }
+    SDL_UnlockSurface(argb);
+}
+
+std::shared_ptr<SDL_Surface> stretch(SDL_Surface* source, int width, int height) {
+    auto target = own(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format));
+    if (SDL_SoftStretchLinear(source, nullptr, target.get(), nullptr) != 0) {
+        throw std::runtime_error(std::string("Picture scaling failed: ") + SDL_GetError());
+    }
+    return target;
+}
+
+}  // namespace
+
+Picture::Picture(std::shared_ptr<SDL_Surface> surface, bool opaque) : surface_(std::move(surface)), opaque_(opaque) {
+    SDL_SetSurfaceBlendMode(surface_.get(), opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+Picture Picture::load(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (raw == nullptr) {
+        throw std::runtime_error("Cannot load picture " + path + ": " + IMG_GetError());
+    }
+    auto loaded = own(raw);
+    auto argb = own(SDL_ConvertSurfaceFormat(loaded.get(), kAlphaFormat, 0));
+    if (every_pixel_opaque(argb.get())) {
+        return Picture(own(SDL_ConvertSurfaceFormat(argb.get(), kOpaqueFormat, 0)), true);
+    }
+    bleed_edges(argb.get());
+    return Picture(std::move(argb), false);
+}
+
+Picture Picture::blank(int width, int height) {
+    auto surface = own(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, kAlphaFormat));
+    SDL_FillRect(surface.get(), nullptr, 0);
+    return Picture(std::move(surface), false);
+}
+
+Picture Picture::borrow(SDL_Surface* surface) {
+    Picture picture;
+    picture.surface_ = std::shared_ptr<SDL_Surface>(surface, [](SDL_Surface*) {});
+    picture.opaque_ = true;
+    return picture;
+}
+
+Picture Picture::adopt(SDL_Surface* surface) { return Picture(own(surface), false); }
+
+int Picture::width() const { return surface_ ? surface_->w : 0; }
+int Picture::height() const { return surface_ ? surface_->h : 0; }
+
+Picture Picture::scaled(int width, int height) const {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // One bilinear step from far above the target skips most source pixels;
+    // halving first keeps every source pixel in the result.
+    std::shared_ptr<SDL_Surface> current = surface_;
+    while (current->w >= 2 * width || current->h >= 2 * height) {
+        const int w = current->w >= 2 * width ? current->w / 2 : current->w;
+        const int h = current->h >= 2 * height ? current->h / 2 : current->h;
+        current = stretch(current.get(), w, h);
+    }
+    return Picture(stretch(current.get(), width, height), opaque_);
+}
+
+Picture Picture::view(Rect area) const {
+    const int x = std::clamp(area.x, 0, width());
+    const int y = std::clamp(area.y, 0, height());
+    const int w = std::clamp(area.w, 0, width() - x);
+    const int h = std::clamp(area.h, 0, height() - y);
+    auto* pixels = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * surface_->format->BytesPerPixel;
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(pixels, std::max(w, 1), std::max(h, 1), 32, surface_->pitch,
+                                                          surface_->format->format);
+    if (raw == nullptr) {
+        throw std::runtime_error(std::string("Picture view failed: ") + SDL_GetError());
+    }
+    // The view keeps its parent's pixels alive.
+    std::shared_ptr<SDL_Surface> parent = surface_;
+    return Picture(std::shared_ptr<SDL_Surface>(raw, [parent](SDL_Surface* s) { SDL_FreeSurface(s); }), opaque_);
+}
+
+Picture Picture::copy() const {
+    return Picture(own(SDL_ConvertSurfaceFormat(surface_.get(), surface_->format->format, 0)), opaque_);
+}
+
+void Picture::fill(Color color) {
+    SDL_FillRect(surface_.get(), nullptr, SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a));
+}
+
+void Picture::draw(const Picture& source, int x, int y) {
+    SDL_Rect at{x, y, 0, 0};
+    SDL_BlitSurface(source.surface_.get(), nullptr, surface_.get(), &at);
+}
+
+void Picture::multiply(Color color) {
+    SDL_Surface* s = surface_.get();
+    SDL_LockSurface(s);
+    const SDL_PixelFormat* f = s->format;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 r = ((p & f->Rmask) >> f->Rshift) * color.r / 255;
+            const Uint32 g = ((p & f->Gmask) >> f->Gshift) * color.g / 255;
+            const Uint32 b = ((p & f->Bmask) >> f->Bshift) * color.b / 255;
+            row[x] = (p & ~(f->Rmask | f->Gmask | f->Bmask)) | (r << f->Rshift) | (g << f->Gshift) | (b << f->Bshift);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+void Picture::optimize_for_drawing() { SDL_SetSurfaceRLE(surface_.get(), 1); }
+
+Color Picture::pixel(int x, int y) const {
+    SDL_Surface* s = surface_.get();
+    SDL_LockSurface(s);
+    const Uint32 value =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    SDL_UnlockSurface(s);
+    Color c;
+    SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}

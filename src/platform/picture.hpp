@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/geometry.hpp"
+
+struct SDL_Surface;
+
+// A picture in memory: an owning handle on a pixel surface, shared by copies
+// of the handle. A view shares the pixels of the picture it was cut from.
+// Pictures with alpha are kept in one 32-bit ARGB format; opaque pictures in
+// the window's format, so drawing them is a plain copy.
+class Picture {
+public:
+    Picture() = default;
+
+    // Loads a PNG; throws std::runtime_error naming the file when it cannot.
+    static Picture load(const std::string& path);
+    // A fully transparent ARGB picture.
+    static Picture blank(int width, int height);
+    // Wraps a surface that someone else owns (the window's picture).
+    static Picture borrow(SDL_Surface* surface);
+    // Takes ownership of a freshly made 32-bit ARGB surface (rendered text).
+    static Picture adopt(SDL_Surface* surface);
+
+    explicit operator bool() const { return surface_ != nullptr; }
+    int width() const;
+    int height() const;
+    bool opaque() const { return opaque_; }
+
+    // A smooth (filtered) copy at the given size in pixels.
+    Picture scaled(int width, int height) const;
+    // A view of a sub-rectangle; no pixels are copied, clipped to the picture.
+    Picture view(Rect area) const;
+    // A deep copy that can be changed without touching this picture.
+    Picture copy() const;
+
+    void fill(Color color);
+    // Draws `source` with its top-left corner at (x, y), blending by alpha.
+    void draw(const Picture& source, int x, int y);
+    // Multiplies red, green and blue of every pixel by color/255; alpha stays.
+    void multiply(Color color);
+    // Run-length encodes the picture for faster drawing onto one destination.
+    void optimize_for_drawing();
+
+    Color pixel(int x, int y) const;
+    SDL_Surface* surface() const { return surface_.get(); }
+
+private:
+    Picture(std::shared_ptr<SDL_Surface> surface, bool opaque);
+
+    std::shared_ptr<SDL_Surface> surface_;
+    bool opaque_ = false;
+};

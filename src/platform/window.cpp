@@ -1,0 +1,66 @@
+#include "platform/window.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <iostream>
+#include <stdexcept>
+
+Window::Window(const std::string& caption, const Picture& icon) : caption_(caption), icon_(icon) {}
+
+Window::~Window() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+Picture Window::set_size(int width, int height) {
+    if (window_ == nullptr) {
+        window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE);
+        if (window_ == nullptr) throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
+        if (icon_) SDL_SetWindowIcon(window_, icon_.surface());
+    } else {
+        SDL_SetWindowSize(window_, width, height);
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) throw std::runtime_error(std::string("Cannot draw into the window: ") + SDL_GetError());
+    return Picture::borrow(surface);
+}
+
+void Window::set_minimum_size(int width, int height) {
+    if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, width, height);
+}
+
+void Window::present() {
+    if (window_ != nullptr) SDL_UpdateWindowSurface(window_);
+}
+
+namespace media {
+
+bool font_facility_available() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+
+// Music needs the mixer with its Ogg Vorbis decoder.
+bool mixer_facility_available() { return (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0; }
+
+void start() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO) != 0) {
+        throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        throw std::runtime_error(std::string("Cannot start the picture library: ") + IMG_GetError());
+    }
+    if (!font_facility_available()) {
+        throw std::runtime_error(std::string("Cannot start the font library: ") + TTF_GetError());
+    }
+}
+
+bool open_audio() {
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+        std::cout << "No audio device, playing without music: " << Mix_GetError() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace media

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/picture.hpp"
+
+struct SDL_Window;
+
+// The game's one desktop window, drawn through its own picture.
+class Window {
+public:
+    Window(const std::string& caption, const Picture& icon);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Gives the window exactly this size and returns its new picture.
+    Picture set_size(int width, int height);
+    void set_minimum_size(int width, int height);
+    // Shows what was drawn into the window's picture.
+    void present();
+
+private:
+    std::string caption_;
+    Picture icon_;
+    SDL_Window* window_ = nullptr;
+};
+
+// Start-up of SDL and its companions, in the order the game needs.
+namespace media {
+bool font_facility_available();
+bool mixer_facility_available();
+// Starts video, joysticks, pictures and fonts; throws when SDL cannot start.
+void start();
+// Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples.
+// Returns false, after saying so on standard output, when no device opens.
+bool open_audio();
+}  // namespace media

@@ -1,0 +1,46 @@
+#include "telmarch20.hpp"
+
+#include <iostream>
+
+#include "base/music_manager.hpp"
+#include "level_loader.hpp"
+#include "platform/directory.hpp"
+#include "platform/window.hpp"
+#include "res.hpp"
+
+bool Telmarch20::initialize() {
+    if (!media::font_facility_available()) {
+        std::cout << "Error: the TrueType font library (SDL_ttf) is not available" << std::endl;
+        return false;
+    }
+    if (!media::mixer_facility_available()) {
+        std::cout << "Error: the audio mixer library (SDL_mixer) with Ogg Vorbis is not available" << std::endl;
+        return false;
+    }
+    media::start();
+    music_ = std::make_unique<MixerMusicStream>(media::open_audio());
+    MusicManager::set_stream(music_.get());
+    res::set_root(program_directory() + "res");
+    render_context = std::make_unique<RenderContext>(std::pair{800, 450});
+    clock_ = std::make_unique<SdlFrameClock>();
+    game = std::make_unique<Game>(*render_context, input_, *clock_);
+    return true;
+}
+
+int Telmarch20::main() {
+    if (!initialize()) return 1;
+    try {
+        game->game();
+    } catch (const LoadingFailure& failure) {
+        std::cout << failure.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int run() {
+    Telmarch20 app;
+    const int status = app.main();
+    MusicManager::set_stream(nullptr);
+    return status;
+}

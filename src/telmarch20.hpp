@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "game.hpp"
+#include "platform/frame_clock.hpp"
+#include "platform/input_backend.hpp"
+#include "platform/music_stream.hpp"
+#include "render_context.hpp"
+
+// The application: starts SDL and its companions, opens the window and runs the game.
+class Telmarch20 {
+public:
+    // Returns the process exit status.
+    int main();
+    // The start-up steps; returns false after printing why the game cannot start.
+    bool initialize();
+
+    std::unique_ptr<RenderContext> render_context;
+    std::unique_ptr<Game> game;
+
+private:
+    SdlInputBackend input_;
+    std::unique_ptr<SdlFrameClock> clock_;
+    std::unique_ptr<MixerMusicStream> music_;
+};
+
+// Constructs the application and runs it; returns the exit status.
+int run();

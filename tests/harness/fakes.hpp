@@ -1,0 +1,62 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/frame_clock.hpp"
+#include "platform/input_backend.hpp"
+#include "platform/music_stream.hpp"
+
+// A gamepad whose state a test sets directly.
+class FakeJoystick : public Joystick {
+public:
+    FakeJoystick(int hats, int buttons, int axes) : hats_(hats), buttons_(buttons), axes_(axes) {}
+    int hat_count() const override { return hats_; }
+    int button_count() const override { return buttons_; }
+    int axis_count() const override { return axes_; }
+    std::pair<int, int> hat() const override { return hat_state; }
+    double axis(int index) const override { return index < static_cast<int>(axis_state.size()) ? axis_state[index] : 0.0; }
+
+    std::pair<int, int> hat_state{0, 0};
+    std::vector<double> axis_state{0.0, 0.0};
+
+private:
+    int hats_;
+    int buttons_;
+    int axes_;
+};
+
+// Input chosen by the test: the next frame's events, the held keys and the gamepads.
+class ScriptedInput : public InputBackend {
+public:
+    std::vector<RawEvent> poll_events() override { return std::exchange(events, {}); }
+    bool key_held(Key key) const override { return held.contains(key); }
+    int joystick_count() const override { return static_cast<int>(joysticks.size()); }
+    std::shared_ptr<Joystick> open_joystick(int index) override {
+        opened.push_back(index);
+        return joysticks.at(static_cast<std::size_t>(index));
+    }
+
+    std::vector<RawEvent> events;
+    std::set<Key> held;
+    std::vector<std::shared_ptr<FakeJoystick>> joysticks;
+    std::vector<int> opened;
+};
+
+// A clock that never waits and reports the frame length the test chose.
+class FixedClock : public FrameClock {
+public:
+    int tick(int) override { return next_delta; }
+    int next_delta = 16;
+};
+
+// Records what the game asked of the music stream.
+class RecordingMusicStream : public MusicStream {
+public:
+    void load_and_loop(const std::string& path) override { calls.push_back("load " + path); }
+    void stop() override { calls.push_back("stop"); }
+    void loop_loaded() override { calls.push_back("loop"); }
+    std::vector<std::string> calls;
+};

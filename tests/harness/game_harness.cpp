@@ -1,0 +1,32 @@
+#include "harness/game_harness.hpp"
+
+#include "base/music_manager.hpp"
+#include "platform/directory.hpp"
+#include "res.hpp"
+
+GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> size) {
+    res::set_root(resource_root);
+    MusicManager::set_stream(&music);
+    render_context = std::make_unique<RenderContext>(size);
+    game_ = std::make_unique<Game>(*render_context, input, clock);
+}
+
+GameHarness::~GameHarness() { MusicManager::set_stream(nullptr); }
+
+std::string GameHarness::default_resource_root() { return program_directory() + "res"; }
+
+void GameHarness::load() { game_->load(); }
+
+void GameHarness::step(std::vector<RawEvent> events, std::set<Key> held, int delta_t) {
+    input.events = std::move(events);
+    input.held = std::move(held);
+    game_->context.delta_t = delta_t;
+    game_->update();
+    game_->render();
+}
+
+void GameHarness::hold(std::set<Key> held, int frames, int delta_t) {
+    for (int i = 0; i < frames; ++i) step({}, held, delta_t);
+}
+
+void GameHarness::enter_floor(const std::string& name) { game_->set_floor(name); }

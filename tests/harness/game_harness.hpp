@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game.hpp"
+#include "harness/fakes.hpp"
+#include "render_context.hpp"
+
+// Plays real scenes frame by frame: each step feeds chosen events, held keys
+// and a chosen delta_t into the game, then updates and draws one frame.
+class GameHarness {
+public:
+    // Points the game at `resource_root` (the built resource tree by default)
+    // and opens an offscreen window of `size`.
+    explicit GameHarness(const std::string& resource_root = default_resource_root(),
+                         std::pair<int, int> size = {800, 450});
+    ~GameHarness();
+
+    static std::string default_resource_root();
+
+    // Loads the world and makes the main menu current, as at start-up.
+    void load();
+    // One whole frame with the given delta_t.
+    void step(std::vector<RawEvent> events = {}, std::set<Key> held = {}, int delta_t = 16);
+    // Several frames with the same held keys and no events.
+    void hold(std::set<Key> held, int frames, int delta_t = 16);
+    // Switches straight to a floor, as a stair or the menu would.
+    void enter_floor(const std::string& name);
+
+    Game& game() { return *game_; }
+    Context& context() { return game_->context; }
+    Sprites& sprites() { return *game_->current_room->sprites; }
+
+    ScriptedInput input;
+    FixedClock clock;
+    RecordingMusicStream music;
+    std::unique_ptr<RenderContext> render_context;
+
+private:
+    std::unique_ptr<Game> game_;
+};
