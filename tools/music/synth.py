@@ -314,9 +314,9 @@ def render_voice(p, events, spb, sr, n_total):
 
 def fft_filter(x, resp_fn, sr):
     """Circular (loop-periodic) filtering with frequency response resp_fn(f)."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1.0 / sr)
-    return np.fft.irfft(spec * resp_fn(f), len(x))
+    return np.fft.irfft(spectrum * resp_fn(f), len(x))
 
 
 def make_drums(sr, rng):
