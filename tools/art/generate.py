@@ -1,0 +1,429 @@
+#!/usr/bin/python3
+"""Build every picture of res/img/ from the text sources in tools/art/.
+
+    /usr/bin/python3 tools/art/generate.py          # write res/img/...
+    /usr/bin/python3 tools/art/generate.py --out D  # write into D instead
+
+Art is drawn at 20 pixels per tile (character grids in src/*.txt, colours in
+palette.txt) and stored upscaled with nearest neighbour, 5x for most sheets
+(100 pixels per tile).  The game scales every picture smoothly to its tile
+size, so the large stored pixels keep the edges crisp.
+"""
+import argparse
+import os
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from artlib import (Art, canvas, paste, flip_h, flip_v, rot_cw, rot_ccw,  # noqa: E402
+                    rot180, hstack, save_png, HERE)
+
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+TILE = 20          # art pixels per tile
+SCALE = 5          # stored pixels per art pixel (100 px per tile)
+ARROW_SCALE = 25   # arrow and spit frames are 500 x 500 stored pixels
+
+A = None           # the Art object (palette + grids), set in main()
+OUT = None
+
+
+def save(rel, arr, factor=SCALE):
+    save_png(os.path.join(OUT, rel), arr, factor)
+
+
+def g(name, remap=None):
+    return A.grid(name, remap)
+
+
+# ---------------------------------------------------------------- creatures
+# A creature frame is 1 tile wide and 1.5 tiles high (20 x 30 art pixels);
+# the lower 20 rows are the creature's own tile.  Frames are composed from:
+#   legs_<view>_<n>   20 x 6 leg poses, pasted at row 24
+#   <kind>_<view>     the body without legs (20 x 30)
+#   overlays          weapon grids of 20 x 30 (30 x 30 for side attacks)
+# <view> is down, up or left; right-facing sheets are the left ones mirrored.
+
+BOB = [1, 0, 1, 0]          # body one pixel lower on the contact frames
+LEG_Y = 24
+
+
+def legs(view, n, remap):
+    """Leg pose n of the 4-step cycle: 0 and 2 are the two strides, 1 and 3 the passing pose."""
+    if view in ("down", "up"):
+        if n == 2:
+            return flip_h(g("legs_down_0", remap))
+        return g(f"legs_down_{0 if n == 0 else 1}", remap)
+    return g(f"legs_left_{n if n < 3 else 1}", remap)
+
+
+def creature_frame(kind, view, n, remap, over=(), under=(), width=TILE, body_x=0, bob=None):
+    c = canvas(width, 30)
+    dy = BOB[n] if bob is None else bob
+    for name in under:
+        paste(c, g(name, remap), 0 if width == TILE else 0, dy)
+    paste(c, legs(view, n, remap), body_x, LEG_Y)
+    paste(c, g(f"{kind}_{view}", remap), body_x, dy)
+    for name in over:
+        ov = g(name, remap)
+        paste(c, ov, 0 if ov.shape[1] == width else body_x, dy)
+    return c
+
+
+def walk_sheet(kind, view, frames, remap, over=None, under=None):
+    out = []
+    for n in frames:
+        o = [f.format(view=view) for f in (over or [])]
+        u = [f.format(view=view) for f in (under or [])]
+        o = [x for x in o if A.has(x)]
+        u = [x for x in u if A.has(x)]
+        out.append(creature_frame(kind, view, n, remap, o, u))
+    return hstack(out)
+
+
+def attack_frame(kind, view, phase, remap, prefix):
+    """One attack frame: body at rest, weapon overlay <prefix>_<view>_<phase>."""
+    wide = view == "left"
+    width = 30 if wide else TILE
+    body_x = 10 if wide else 0
+    name = f"{prefix}_{view}_{phase}"
+    under = [name + "_under"] if A.has(name + "_under") else []
+    return creature_frame(kind, view, 1, remap, [name], under, width=width, body_x=body_x, bob=0)
+
+
+def save_facings(folder, sheets):
+    """sheets: dict view -> array for down, up, left; right is the mirror of left."""
+    save(f"{folder}/down.png", sheets["down"])
+    save(f"{folder}/up.png", sheets["up"])
+    save(f"{folder}/left.png", sheets["left"])
+    # mirror frame by frame so the frame order stays left to right
+    left = sheets["left"]
+    fw = left.shape[1] // sheets["_frames_left"]
+    frames = [flip_h(left[:, i * fw:(i + 1) * fw]) for i in range(sheets["_frames_left"])]
+    save(f"{folder}/right.png", hstack(frames))
+
+
+PLAYER = {"a": "l", "A": "L", "o": "k", "O": "k"}
+SABER = {"a": "R", "A": "k", "o": "K", "O": "K"}
+ARCHER = {"a": "P", "A": "k", "o": "L", "O": "L"}
+SHIELDER = {"a": "Q", "A": "k", "o": "n", "O": "n"}
+# the saber's weapon: a darker, bloodier blade than the hero's
+SABER_BLADE = dict(SABER, m="E", M="C", c="D", y="Y")
+
+
+def build_creatures():
+    views = ("down", "up", "left")
+    # player, sword in hand
+    sh = {v: walk_sheet("player", v, range(4), PLAYER, over=["sword_carry_{view}"],
+                        under=["sword_carry_{view}_under"]) for v in views}
+    sh["_frames_left"] = 4
+    save_facings("player/sword/walk", sh)
+    # player, bow in hand
+    sh = {v: walk_sheet("player", v, range(4), PLAYER, over=["bow_carry_{view}"],
+                        under=["bow_carry_{view}_under"]) for v in views}
+    sh["_frames_left"] = 4
+    save_facings("player/bow/walk", sh)
+    # player sword attack: 2 frames
+    sh = {v: hstack([attack_frame("player", v, p, PLAYER, "swing") for p in (1, 2)]) for v in views}
+    sh["_frames_left"] = 2
+    save_facings("player/sword/attack", sh)
+
+    # saber: red swordsman
+    sh = {v: walk_sheet("saber", v, range(4), SABER_BLADE, over=["sword_carry_{view}"],
+                        under=["sword_carry_{view}_under"]) for v in views}
+    sh["_frames_left"] = 4
+    save_facings("enemy/saber/walk", sh)
+    sh = {v: hstack([attack_frame("saber", v, p, SABER_BLADE, "swing") for p in (1, 2)]) for v in views}
+    sh["_frames_left"] = 2
+    save_facings("enemy/saber/attack", sh)
+
+    # archer: hooded spitter with a blowpipe, 2 walking frames, 1 attack frame
+    sh = {v: walk_sheet("archer", v, (0, 2), ARCHER, over=["pipe_carry_{view}"],
+                        under=["pipe_carry_{view}_under"]) for v in views}
+    sh["_frames_left"] = 2
+    save_facings("enemy/archer/walk", sh)
+    sh = {v: attack_frame("archer", v, 1, ARCHER, "spit") for v in views}
+    sh["_frames_left"] = 1
+    save_facings("enemy/archer/attack", sh)
+
+    # shielder: bronze brute behind a tower shield, never attacks
+    sh = {v: walk_sheet("shielder", v, range(4), SHIELDER, over=["shield_{view}"],
+                        under=["shield_{view}_under"]) for v in views}
+    sh["_frames_left"] = 4
+    save_facings("enemy/shielder/walk", sh)
+
+
+# ---------------------------------------------------------------- projectiles
+
+def four_way(arr):
+    """A picture pointing left -> the frames left, up, right, down."""
+    return hstack([arr, rot_cw(arr), rot180(arr), rot_ccw(arr)])
+
+
+def build_projectiles():
+    save("weapon/arrow/arrows.png", four_way(g("arrow")), ARROW_SCALE)
+    save("weapon/spit_ball/spit_ball.png", four_way(g("spit")), ARROW_SCALE)
+
+
+def build_bombs():
+    save("weapon/bomb/bomb.png", hstack([g("bomb_lit_0"), g("bomb_lit_1")]))
+    save("weapon/bomb/explosion.png", hstack([g(f"explosion_{i}") for i in range(5)]))
+    save("weapon/bomb/smoke.png", g("smoke"))
+
+
+# ---------------------------------------------------------------- room
+
+def wall_corner():
+    """Top-left corner: the top wall above the diagonal, the left wall below it."""
+    top = g("wall_top")
+    left = rot_ccw(top)
+    c = top.copy()
+    for y in range(TILE):
+        for x in range(TILE):
+            if y > x:
+                c[y, x] = left[y, x]
+    return c
+
+
+def wall_variant(side, i):
+    name = "wall_top_b" if (i % 3 == 1 and A.has("wall_top_b")) else "wall_top"
+    t = g(name)
+    return {"top": t, "bottom": rot180(t), "left": rot_ccw(t), "right": rot_cw(t)}[side]
+
+
+def floor_choice(x, y):
+    # a fixed, hand-tuned scatter of floor variants (deterministic)
+    h = (x * 7 + y * 13 + (x * y) % 5) % 11
+    if h in (3, 8):
+        return "floor_1"
+    if h == 5:
+        return "floor_2"
+    return "floor_0"
+
+
+def build_room():
+    W, H = 13, 9
+    c = canvas(W * TILE, H * TILE)
+    for y in range(1, H - 1):
+        for x in range(1, W - 1):
+            paste(c, g(floor_choice(x, y)), x * TILE, y * TILE)
+    for x in range(1, W - 1):
+        paste(c, wall_variant("top", x), x * TILE, 0)
+        paste(c, wall_variant("bottom", x), x * TILE, (H - 1) * TILE)
+    for y in range(1, H - 1):
+        paste(c, wall_variant("left", y), 0, y * TILE)
+        paste(c, wall_variant("right", y), (W - 1) * TILE, y * TILE)
+    corner = wall_corner()
+    paste(c, corner, 0, 0)
+    paste(c, rot_cw(corner), (W - 1) * TILE, 0)
+    paste(c, rot180(corner), (W - 1) * TILE, (H - 1) * TILE)
+    paste(c, rot_ccw(corner), 0, (H - 1) * TILE)
+    # the walls cast a soft shadow onto the floor along their foot
+    for i, alpha in enumerate((110, 60, 25)):
+        sh = np.zeros((1, 1, 4), dtype=np.uint8)
+        sh[..., 3] = alpha
+        top = np.repeat(np.repeat(sh, 11 * TILE - 2 * i, axis=1), 1, axis=0)
+        side = np.repeat(sh, 7 * TILE - 2 * i - 1, axis=0)
+        paste(c, top, TILE + i, TILE + i)                  # under the top wall
+        paste(c, side, TILE + i, TILE + i + 1)             # beside the left wall
+        paste(c, side, (W - 1) * TILE - 1 - i, TILE + i + 1)  # beside the right wall
+    save("room/room_default.png", c)
+    return c
+
+
+def door_top(kind):
+    """The top door (3 x 1 tiles): three wall tiles with the door grid over them."""
+    c = canvas(3 * TILE, TILE)
+    for i in range(3):
+        paste(c, wall_variant("top", 5 + i), i * TILE, 0)
+    paste(c, g(kind), 0, 0)
+    return c
+
+
+def build_doors():
+    for kind, fname, emblem in (("door_open", "doors.png", None),
+                                ("door_locked", "door_locked.png", "lock_emblem"),
+                                ("door_boss", "boss_door_locked.png", "boss_emblem")):
+        top = door_top(kind)
+        views = {"up": top, "down": rot180(top), "right": rot_cw(top), "left": rot_ccw(top)}
+        if emblem:
+            e = g(emblem)
+            eh, ew = e.shape[:2]
+            for v, arr in views.items():
+                h, w = arr.shape[:2]
+                paste(arr, e, (w - ew) // 2, (h - eh) // 2)
+        sheet = canvas(3 * TILE, 5 * TILE)          # 60 x 100 art = 300 x 500 stored
+        paste(sheet, views["up"], 0, 0)             # (0, 0, 300, 100)
+        paste(sheet, views["down"], 0, TILE)        # (0, 100, 300, 100)
+        paste(sheet, views["right"], 0, 2 * TILE)   # (0, 200, 100, 300)
+        paste(sheet, views["left"], TILE, 2 * TILE)  # (100, 200, 100, 300)
+        save(f"room/{fname}", sheet)
+
+
+def build_furniture():
+    save("room/stair.png", g("stair"))
+    save("room/stone/stone.png", g("stone"))
+    save("room/stone/stone_breakable.png", g("stone_breakable"))
+    save("room/stone/stone_moveable.png", g("stone_moveable"))
+
+
+def build_items():
+    save("items/key/key.png", g("key"))
+    save("items/key/boss_key.png", g("boss_key"))
+    save("items/powerup/hp_up.png", g("hp_up"))
+    save("items/powerup/dmg_up.png", g("dmg_up"))
+    save("items/powerup/spd_up.png", g("spd_up"))
+    save("items/bomb/bomb.png", g("bomb_item"))
+    save("items/heart/heart.png", hstack([g("heart_full"), g("heart_half"), g("heart_empty")]))
+
+
+# ---------------------------------------------------------------- sidebar
+
+def fill(c, x, y, w, h, ch):
+    c[y:y + h, x:x + w] = A.pal[ch]
+
+
+def frame_box(c, x, y, w, h, outer="K", light="X", dark="v", inner="k"):
+    """A bevelled stone frame with a dark recessed inside."""
+    fill(c, x, y, w, h, outer)
+    fill(c, x + 1, y + 1, w - 2, h - 2, light)
+    fill(c, x + 2, y + 2, w - 3, h - 3, dark)
+    fill(c, x + 2, y + 2, w - 4, h - 4, inner)
+
+
+# Slots of the status bar in tiles: hearts at (0.35|1.65, 0.5|1.8), icons at
+# x 0.35 and y 3, 4.12, 5.24, 6.36, 7.48, counters at x 1.8, 0.15 tile lower.
+HEART_SLOTS = [(0.35, 0.5), (1.65, 0.5), (0.35, 1.8), (1.65, 1.8)]
+ICON_ROWS = [3.0, 4.12, 5.24, 6.36, 7.48]
+
+
+def build_sidebar():
+    # drawn at 20 px per tile like everything else
+    c = canvas(3 * TILE, 9 * TILE)
+    for ty in range(9):
+        for tx in range(3):
+            paste(c, g("panel"), tx * TILE, ty * TILE)
+    # outer rim, with a bright edge towards the room on the right
+    fill(c, 0, 0, 3 * TILE, 1, "K")
+    fill(c, 0, 9 * TILE - 1, 3 * TILE, 1, "K")
+    fill(c, 0, 0, 1, 9 * TILE, "K")
+    fill(c, 3 * TILE - 2, 0, 1, 9 * TILE, "X")
+    fill(c, 3 * TILE - 1, 0, 1, 9 * TILE, "K")
+    # heart box around the 2 x 2 heart slots
+    x0 = int(0.35 * TILE) - 3
+    y0 = int(0.5 * TILE) - 3
+    x1 = int(1.65 * TILE) + TILE + 3
+    y1 = int(1.8 * TILE) + TILE + 3
+    frame_box(c, x0, y0, x1 - x0, y1 - y0, light="r", dark="R", inner="k")
+    for (fx, fy) in HEART_SLOTS:
+        px, py = int(fx * TILE), int(fy * TILE)
+        paste(c, g("slot_heart"), px, py)
+    # icon rows: a recessed plaque for the icon and one for the number
+    for fy in ICON_ROWS:
+        py = int(round(fy * TILE))
+        frame_box(c, int(0.35 * TILE) - 2, py - 2, TILE + 4, TILE + 4, light="X", dark="v", inner="k")
+        frame_box(c, int(1.8 * TILE) - 2, py - 2, 3 * TILE - int(1.8 * TILE) - 1, TILE + 4,
+                  light="W", dark="v", inner="k")
+    # a small gold emblem at the bottom
+    paste(c, g("sidebar_emblem"), (3 * TILE - A.size("sidebar_emblem")[0]) // 2, 9 * TILE - 10)
+    save("sidebar.png", c)
+    return c
+
+
+# ---------------------------------------------------------------- menu and icon
+
+def text_width(text, scale=1, gap=1):
+    w = 0
+    for ch in text:
+        name = f"font5_{ch}"
+        w += ((A.size(name)[0] if A.has(name) else 3) + gap) * scale
+    return w - gap * scale
+
+
+def draw_text(c, text, x, y, ink, scale=1, gap=1, shadow="K", shade=None):
+    """Pixel lettering from font.txt; shade colours the lower half of each glyph."""
+    for ch in text:
+        name = f"font5_{ch}"
+        if not A.has(name):
+            x += (3 + gap) * scale
+            continue
+        glyph = g(name, {"x": ink})
+        if shade:
+            lower = g(name, {"x": shade})
+            glyph[glyph.shape[0] // 2 + 1:] = lower[glyph.shape[0] // 2 + 1:]
+        glyph = np.repeat(np.repeat(glyph, scale, axis=0), scale, axis=1)
+        if shadow:
+            sh = np.repeat(np.repeat(g(name, {"x": shadow}), scale, axis=0), scale, axis=1)
+            paste(c, sh, x + 1, y + 1)
+            paste(c, sh, x + scale, y + scale)
+        paste(c, glyph, x, y)
+        x += glyph.shape[1] + gap * scale
+    return x
+
+
+def build_menu():
+    W, H = 160, 90          # 5x -> 800 x 450, the design window
+    c = canvas(W, H)
+    for ty in range(0, H, TILE):
+        for tx in range(0, W, TILE):
+            paste(c, g("menu_wall"), tx, ty)
+    # floor strip at the bottom
+    for tx in range(0, W, TILE):
+        paste(c, g("floor_0"), tx, H - 8)
+    fill(c, 0, H - 9, W, 1, "K")
+    # title plate across the top
+    fill(c, 0, 0, W, 27, "K")
+    fill(c, 0, 1, W, 25, "v")
+    fill(c, 0, 2, W, 23, "k")
+    fill(c, 0, 25, W, 1, "Y")
+    fill(c, 0, 26, W, 1, "K")
+    tw = text_width("TELMARCH2", 2)
+    draw_text(c, "TELMARCH2", (W - tw) // 2, 2, "y", 2, shade="U")
+    sub = "- VESPERHOLD -"
+    sw = text_width(sub, 1)
+    draw_text(c, sub, (W - sw) // 2, 17, "E", 1, shade="D")
+    # the dark hall where the menu labels fly in (design x 160.., y 150..450)
+    fill(c, 0, 29, 116, 52, "K")
+    fill(c, 0, 30, 115, 50, "v")
+    fill(c, 0, 31, 114, 48, "k")
+    fill(c, 24, 31, 2, 48, "v")         # a faint rail left of the labels
+    paste(c, g("menu_pointer"), 26, 34)
+    # torches and the hero on the right
+    paste(c, g("torch_0"), 122, 32)
+    paste(c, g("torch_0"), 150, 32)
+    hero = creature_frame("player", "down", 1, PLAYER, ["sword_carry_down"], [], bob=0)
+    hero2 = np.repeat(np.repeat(hero, 2, axis=0), 2, axis=1)
+    paste(c, hero2, 118, H - 8 - 60 + 4)
+    save("menu/overlay.png", c)
+    return c
+
+
+def build_icon():
+    save("icon.png", g("icon"), 4)
+
+
+def main():
+    global A, OUT
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", default=os.path.join(ROOT, "res", "img"))
+    args = ap.parse_args()
+    OUT = args.out
+    A = Art()
+    build_creatures()
+    build_projectiles()
+    build_bombs()
+    build_room()
+    build_doors()
+    build_furniture()
+    build_items()
+    build_sidebar()
+    build_menu()
+    build_icon()
+    unused = sorted(set(A.grids) - A.used)
+    if unused:
+        print("note: grids not used:", ", ".join(unused))
+    print("pictures written to", OUT)
+
+
+if __name__ == "__main__":
+    main()
