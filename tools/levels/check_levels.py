@@ -120,7 +120,7 @@ class Room:
 
 def parse_room(floor, path, img_dir, sound_dir):
     room = Room(floor, path)
-    with open(path, encoding="ascii") as f:
+    with open(path, encoding="utf-8", errors="replace") as f:
         lines = f.read().split("\n")
     for no, raw in enumerate(lines, 1):
         line = raw.strip()
@@ -132,8 +132,9 @@ def parse_room(floor, path, img_dir, sound_dir):
         kw = toks[0]
         try:
             if kw not in KEYWORDS:
-                raise ParseError("unknown keyword %r: the game ignores this line"
-                                 % kw)
+                room.err("unknown keyword %r: the game skips this line silently"
+                         % kw, no)
+                continue
             if kw == "MUSIC":
                 if len(toks) < 2:
                     raise ParseError("MUSIC needs a track name")
@@ -195,7 +196,7 @@ def parse_room(floor, path, img_dir, sound_dir):
                 if toks[1] not in table:
                     if kw == "ENEMY":
                         raise ParseError("unknown enemy %r" % toks[1])
-                    room.err("unknown %s kind %r: the game ignores this line"
+                    room.err("unknown %s kind %r: the game skips this line silently"
                              % (kw, toks[1]), no)
                     continue
                 room.sprites.append(Sprite(kw, toks[1], at, no))
@@ -582,6 +583,8 @@ def check_floor(name, rooms, floor_names, errors, notes):
                           "floor holds %d: a player taking them all is locked out"
                           % (name, d.count, len(boss_keys)))
     if any(r.errors for r in rooms):
+        notes.append("floor %s: fix the room errors first; the ways through the "
+                     "floor were not checked" % name)
         return None
 
     start_room, player = players[0]
@@ -651,8 +654,8 @@ def check_floor(name, rooms, floor_names, errors, notes):
         for n in plain.step(node, k, b):
             q.append((n, got))
     for node, got in stuck[:5]:
-        errors.append("floor %s: a player entering %s at %s with %d key(s) can no "
-                      "longer reach the stair" % (name, node[0], node[1],
+        errors.append("floor %s: a player in %s, come in at %s and holding %d "
+                      "key(s), can no longer reach the stair" % (name, node[0], node[1],
                                                   sum(1 for i in got if i[2] == "KEY")))
     notes.append("floor %s: %d rooms, %d situations searched, stair(s) %s"
                  % (name, len(rooms), len(seen),
