@@ -325,7 +325,7 @@ def build_sidebar():
         frame_box(c, int(1.8 * TILE) - 2, py - 2, 3 * TILE - int(1.8 * TILE) - 1, TILE + 4,
                   light="W", dark="v", inner="k")
     # a small gold emblem at the bottom
-    paste(c, g("sidebar_emblem"), (3 * TILE - A.size("sidebar_emblem")[0]) // 2, 9 * TILE - 10)
+    paste(c, g("sidebar_emblem"), (3 * TILE - A.size("sidebar_emblem")[0]) // 2, 9 * TILE - 5)
     save("sidebar.png", c)
     return c
 
@@ -383,11 +383,13 @@ def build_menu():
     sw = text_width(sub, 1)
     draw_text(c, sub, (W - sw) // 2, 17, "E", 1, shade="D")
     # the dark hall where the menu labels fly in (design x 160.., y 150..450)
-    fill(c, 0, 29, 116, 52, "K")
-    fill(c, 0, 30, 115, 50, "v")
-    fill(c, 0, 31, 114, 48, "k")
-    fill(c, 24, 31, 2, 48, "v")         # a faint rail left of the labels
-    paste(c, g("menu_pointer"), 26, 34)
+    fill(c, 0, 29, 116, H - 29, "K")
+    fill(c, 0, 30, 115, H - 30, "v")
+    fill(c, 0, 31, 114, H - 31, "k")
+    # faint sockets marking the five rows where the labels come to rest
+    for row in range(5):
+        y = 30 + 12 * row + 3
+        paste(c, g("menu_socket"), 26, y)
     # torches and the hero on the right
     paste(c, g("torch_0"), 122, 32)
     paste(c, g("torch_0"), 150, 32)
