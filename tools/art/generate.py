@@ -324,8 +324,6 @@ def build_sidebar():
         frame_box(c, int(0.35 * TILE) - 2, py - 2, TILE + 4, TILE + 4, light="X", dark="v", inner="k")
         frame_box(c, int(1.8 * TILE) - 2, py - 2, 3 * TILE - int(1.8 * TILE) - 1, TILE + 4,
                   light="W", dark="v", inner="k")
-    # a small gold emblem at the bottom
-    paste(c, g("sidebar_emblem"), (3 * TILE - A.size("sidebar_emblem")[0]) // 2, 9 * TILE - 5)
     save("sidebar.png", c)
     return c
 
