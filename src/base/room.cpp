@@ -3,8 +3,16 @@
 #include <iostream>
 #include <stdexcept>
 
+#include <functional>
+#include <map>
+
 #include "base/game_error.hpp"
 #include "platform/directory.hpp"
+#include "sprites/background.hpp"
+#include "sprites/bossdoor.hpp"
+#include "sprites/door.hpp"
+#include "sprites/stair.hpp"
+#include "sprites/stone.hpp"
 
 namespace room_tokens {
 
@@ -76,8 +84,93 @@ void Room::read(const std::string& path) {
     }
 }
 
+namespace {
+
+using Tokens = std::vector<std::string>;
+using Maker = std::function<SpritePtr(int x, int y)>;
+
+// The sprite for a kind word of a line such as "ENTITY STONE 5 3", made at
+// (x, y), or nothing for a kind word outside `kinds`.
+SpritePtr make_kind(const std::map<std::string, Maker>& kinds, const Tokens& tokens) {
+    // The coordinates must be numbers even when the kind word is unknown.
+    const int x = room_tokens::to_int(tokens.at(2));
+    const int y = room_tokens::to_int(tokens.at(3));
+    const auto kind = kinds.find(tokens.at(1));
+    return kind == kinds.end() ? nullptr : kind->second(x, y);
+}
+
+template <class T>
+Maker at_tile() {
+    return [](int x, int y) { return std::make_shared<T>(x, y); };
+}
+
+// Creatures are made first and then put on their tile.
+template <class T>
+Maker placed() {
+    return [](int x, int y) -> SpritePtr {
+        auto creature = std::make_shared<T>();
+        creature->position = Position(x, y);
+        return creature;
+    };
+}
+
+template <class T>
+SpritePtr door(const Tokens& tokens) {
+    const int key_count = tokens.size() > 3 ? room_tokens::to_int(tokens[3]) : 0;
+    return std::make_shared<T>(tokens.at(1), tokens.at(2), key_count);
+}
+
+const std::map<std::string, Maker>& stones() {
+    static const std::map<std::string, Maker> kinds = {
+        {"STONE", at_tile<Stone>()},
+        {"BREAKABLE", at_tile<BreakableStone>()},
+        {"MOVEABLE", at_tile<MovableStone>()},
+    };
+    return kinds;
+}
+
+const std::map<std::string, Maker>& items() {
+    static const std::map<std::string, Maker> kinds = {};
+    return kinds;
+}
+
+const std::map<std::string, Maker>& enemies() {
+    static const std::map<std::string, Maker> kinds = {};
+    return kinds;
+}
+
+}  // namespace
+
 SpritePtr Room::parse(const std::vector<std::string>& tokens) {
-    (void)tokens;
+    const std::string& keyword = tokens.at(0);
+    if (keyword == "BACKGROUND") return std::make_shared<Background>(tokens.at(1));
+    if (keyword == "DOOR") return door<Door>(tokens);
+    if (keyword == "BOSSDOOR") return door<Bossdoor>(tokens);
+    if (keyword == "STAIR") {
+        const int x = room_tokens::to_int(tokens.at(1));
+        const int y = room_tokens::to_int(tokens.at(2));
+        return std::make_shared<Stair>(x, y, tokens.at(3));
+    }
+    if (keyword == "PLAYER") {
+        const int x = room_tokens::to_int(tokens.at(1));
+        const int y = room_tokens::to_int(tokens.at(2));
+        (void)x;
+        (void)y;
+        throw std::logic_error("no player yet");
+    }
+    if (keyword == "ENEMY") {
+        SpritePtr enemy = make_kind(enemies(), tokens);
+        // An enemy of unknown kind cannot be placed: the line is wrong.
+        if (!enemy) throw std::invalid_argument("unknown enemy kind: " + tokens[1]);
+        return enemy;
+    }
+    if (keyword == "ITEM") return make_kind(items(), tokens);
+    if (keyword == "ENTITY") return make_kind(stones(), tokens);
+    if (keyword == "GHOST") {
+        // Accepted, and nothing comes of it, as long as its numbers are numbers.
+        make_kind({}, tokens);
+        return nullptr;
+    }
     return nullptr;
 }
 

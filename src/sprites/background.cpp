@@ -1,0 +1,45 @@
+#include "sprites/background.hpp"
+
+#include <algorithm>
+
+#include "render_context.hpp"
+
+namespace {
+
+std::string picture_path(const std::string& name) { return "room/room_" + name + ".png"; }
+
+}  // namespace
+
+SpriteClass& Background::sprite_class() {
+    static SpriteClass instance("Background", [](SpriteClass& cls, const RenderContext* render_context) {
+        if (!render_context) return;
+        room_width_ = render_context->resolution.first - render_context->sidebar_width;
+        room_height_ = render_context->resolution.second;
+        for (const std::string& known : known_names_) rescale(cls, known);
+    });
+    return instance;
+}
+
+Background::Background(std::string picture_name) : Sprite(sprite_class()), name(std::move(picture_name)) {
+    if (std::find(known_names_.begin(), known_names_.end(), name) == known_names_.end()) {
+        SpriteClass& cls = sprite_class();
+        cls.base_picture(picture_path(name));  // a missing picture fails here, before the name is kept
+        known_names_.push_back(name);
+        if (room_width_ > 0) rescale(cls, name);
+    }
+    width = 13;
+    height = 9;
+    z_index = ZIndex::BACKGROUND;
+}
+
+void Background::rescale(SpriteClass& cls, const std::string& picture_name) {
+    Picture scaled = cls.base_picture(picture_path(picture_name)).scaled(room_width_, room_height_);
+    scaled.optimize_for_drawing();
+    cls.set_picture(picture_name, std::move(scaled));
+}
+
+Picture Background::image() const {
+    // Before any window is known there is nothing scaled to show.
+    if (room_width_ <= 0) return {};
+    return sprite_class().picture(name);
+}
