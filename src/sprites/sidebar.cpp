@@ -1,9 +1,79 @@
 #include "sprites/sidebar.hpp"
 
+#include <array>
+#include <string>
+
 #include "base/context.hpp"
+#include "res.hpp"
+
+namespace {
+
+// Strip positions are given in tiles so that the layout follows the window
+// size; a pixel is the tile fraction times the tile size, cut toward zero.
+int pixels(double tiles) { return static_cast<int>(tiles * Sprite::tile_size); }
+
+enum HeartCell { LIFE_FULL = 0, LIFE_HALF = 1, NO_LIFE = 2 };
+
+struct HeartSlot {
+    double x;
+    double y;
+    int number;  // heart k stands for lives 2k - 1 and 2k
+};
+
+// Drawn bottom right first, top left last.
+constexpr std::array<HeartSlot, 4> HEART_SLOTS = {{
+    {1.65, 1.8, 4},
+    {0.35, 1.8, 3},
+    {1.65, 0.5, 2},
+    {0.35, 0.5, 1},
+}};
+
+struct CounterRow {
+    const char* icon;
+    double icon_y;
+    double text_y;
+    int SideBarCounters::*counter;
+};
+
+// Rows 1.12 tiles apart; each number sits a little below the top of its icon.
+constexpr std::array<CounterRow, 5> COUNTER_ROWS = {{
+    {"key", 3.0, 3.15, &SideBarCounters::keys},
+    {"boss_key", 4.12, 4.27, &SideBarCounters::boss_keys},
+    {"dmg_up", 5.24, 5.39, &SideBarCounters::dmg_ups},
+    {"bomb", 6.36, 6.51, &SideBarCounters::bomb_count},
+    {"spd_up", 7.48, 7.63, &SideBarCounters::spd_ups},
+}};
+
+constexpr double ICON_X = 0.35;
+constexpr double TEXT_X = 1.8;
+
+HeartCell heart_cell(int lifes, int heart_number) {
+    const int half = 2 * heart_number - 1;
+    if (lifes > half) return LIFE_FULL;
+    if (lifes == half) return LIFE_HALF;
+    return NO_LIFE;
+}
+
+// Everything is scaled here, once per window size, so that a frame only
+// copies pictures and renders the five numbers.
+void prepare(SpriteClass& cls, const RenderContext*) {
+    const int tile = Sprite::tile_size;
+    // Kept unencoded: the background is copied whole every frame.
+    cls.set_picture("background", cls.base_picture("sidebar.png").scaled(3 * tile, 9 * tile));
+    cls.prepare_frames("hearts", "items/heart/heart.png", 3, 1, 1);
+    cls.prepare_picture("key", "items/key/key.png", 1, 1);
+    cls.prepare_picture("boss_key", "items/key/boss_key.png", 1, 1);
+    cls.prepare_picture("dmg_up", "items/powerup/dmg_up.png", 1, 1);
+    cls.prepare_picture("bomb", "items/bomb/bomb.png", 1, 1);
+    cls.prepare_picture("spd_up", "items/powerup/spd_up.png", 1, 1);
+    cls.set_font("counter", Font(res::FONT_DIR + "Game_font.ttf",
+                                 static_cast<int>(tile * SideBar::_FONT_SIZE_PER_TILE)));
+}
+
+}  // namespace
 
 SpriteClass& SideBar::sprite_class() {
-    static SpriteClass instance("SideBar", nullptr);
+    static SpriteClass instance("SideBar", prepare);
     return instance;
 }
 
@@ -13,5 +83,28 @@ SideBar::SideBar() : Sprite(sprite_class()) {
 }
 
 void SideBar::update(Context& context) { (void)context; }
+
+void SideBar::render(const SideBarCounters& counters) {
+    Picture picture = sprite_class().picture("background").copy();
+    for (const Stamp& stamp : layout(counters)) picture.draw(stamp.picture, stamp.x, stamp.y);
+    _image = std::move(picture);
+}
+
+std::vector<SideBar::Stamp> SideBar::layout(const SideBarCounters& counters) {
+    const SpriteClass& cls = sprite_class();
+    const auto& hearts = cls.frames("hearts");
+    std::vector<Stamp> stamps;
+    stamps.reserve(HEART_SLOTS.size() + 2 * COUNTER_ROWS.size());
+    for (const HeartSlot& slot : HEART_SLOTS) {
+        stamps.push_back({hearts[heart_cell(counters.lifes, slot.number)], pixels(slot.x), pixels(slot.y)});
+    }
+    const Font& font = cls.font("counter");
+    for (const CounterRow& row : COUNTER_ROWS) {
+        stamps.push_back({cls.picture(row.icon), pixels(ICON_X), pixels(row.icon_y)});
+        stamps.push_back({font.render(std::to_string(counters.*row.counter), TEXT_COLOR), pixels(TEXT_X),
+                          pixels(row.text_y)});
+    }
+    return stamps;
+}
 
 std::optional<Rect> SideBar::rect() const { return Rect{0, 0, 3 * tile_size, 9 * tile_size}; }

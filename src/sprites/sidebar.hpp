@@ -1,14 +1,44 @@
 #pragma once
 
+#include <vector>
+
 #include "base/sprite.hpp"
 
-// The status strip left of the room: hearts and counters of the player.
+class Player;
+
+// The six numbers of a player that the strip shows.
+struct SideBarCounters {
+    int lifes = 0;
+    int keys = 0;
+    int boss_keys = 0;
+    int dmg_ups = 0;
+    int bomb_count = 0;
+    int spd_ups = 0;
+};
+
+// The status strip left of the room: four hearts for the player's lives and
+// five counters with their icons. It redraws itself every frame from the
+// room's player; with no player in the room it keeps its last picture.
 class SideBar : public Sprite {
 public:
+    // One picture and where its top-left corner goes on the strip, in pixels.
+    struct Stamp {
+        Picture picture;
+        int x = 0;
+        int y = 0;
+    };
+
+    static constexpr Color TEXT_COLOR{200, 200, 200, 255};
+    static inline double _FONT_SIZE_PER_TILE = 0.75;
+
     SideBar();
     static SpriteClass& sprite_class();
 
     void update(Context& context) override;
+    void render(const SideBarCounters& counters);
+    // Everything drawn over the background for these counters, in drawing order.
+    static std::vector<Stamp> layout(const SideBarCounters& counters);
+
     Picture image() const override { return _image; }
     std::optional<Rect> rect() const override;
     SpriteType sprite_type() const override { return SpriteType::GHOST; }

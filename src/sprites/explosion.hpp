@@ -1,0 +1,21 @@
+#pragma once
+
+#include "base/sprite.hpp"
+
+// What a blast leaves behind: five explosion frames, then five states of
+// smoke, then nothing.
+class Explosion : public Sprite {
+public:
+    static inline double _ANIMATION_COOLDOWN = 100;
+    static inline int _ANIMATION_LENGTH = 5;
+
+    explicit Explosion(const Position& pos);
+    static SpriteClass& sprite_class();
+
+    void update(Context& context) override;
+    Picture image() const override;
+    SpriteType sprite_type() const override { return SpriteType::GHOST; }
+
+    int animation_state = 0;
+    double animation_cooldown = _ANIMATION_COOLDOWN;
+};

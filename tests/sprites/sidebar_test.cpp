@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "base/context.hpp"
+#include "harness/game_harness.hpp"
+#include "res.hpp"
+#include "sprites/sidebar.hpp"
+
+namespace {
+
+// Prepares the sidebar's pictures for a chosen tile size and puts the old
+// size back afterwards, so other tests see the class as they left it.
+class SideBarAtTile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        res::set_root(GameHarness::default_resource_root());
+        old_tile_ = Sprite::tile_size;
+        use_tile(50);
+    }
+    void TearDown() override { use_tile(old_tile_); }
+
+    static void use_tile(int tile) {
+        Sprite::tile_size = tile;
+        SideBar::sprite_class().update_render_context(nullptr);
+    }
+    static const Picture& heart_cell(int index) { return SideBar::sprite_class().frames("hearts").at(index); }
+
+private:
+    int old_tile_ = 32;
+};
+
+enum Cell { FULL = 0, HALF = 1, EMPTY = 2 };
+
+struct Point {
+    int x;
+    int y;
+    bool operator==(const Point&) const = default;
+};
+
+Point at(const SideBar::Stamp& stamp) { return {stamp.x, stamp.y}; }
+
+}  // namespace
+
+TEST_F(SideBarAtTile, PlacesHeartsIconsAndNumbersOnTheStartWindowsPixels) {
+    const auto stamps = SideBar::layout({8, 1, 2, 3, 4, 5});
+    ASSERT_EQ(stamps.size(), 14u);
+    // Hearts drawn bottom right first, top left last.
+    const std::array<Point, 4> hearts = {{{82, 90}, {17, 90}, {82, 25}, {17, 25}}};
+    for (std::size_t i = 0; i < hearts.size(); ++i) {
+        EXPECT_EQ(at(stamps[i]), hearts[i]) << "heart stamp " << i;
+        EXPECT_EQ(stamps[i].picture.width(), 50);
+        EXPECT_EQ(stamps[i].picture.height(), 50);
+    }
+    // Each counter row: icon, then its number.
+    const std::array<int, 5> icon_y = {150, 206, 262, 318, 374};
+    const std::array<int, 5> text_y = {157, 213, 269, 325, 381};
+    for (std::size_t row = 0; row < 5; ++row) {
+        const SideBar::Stamp& icon = stamps[4 + 2 * row];
+        const SideBar::Stamp& text = stamps[5 + 2 * row];
+        EXPECT_EQ(at(icon), (Point{17, icon_y[row]})) << "row " << row;
+        EXPECT_EQ(icon.picture.width(), 50);
+        EXPECT_EQ(at(text), (Point{90, text_y[row]})) << "row " << row;
+        EXPECT_TRUE(text.picture) << "row " << row;
+    }
+}
+
+TEST_F(SideBarAtTile, ShowsEachHeartFullHalfOrEmptyByLives) {
+    // Hearts in the order top left, top right, bottom left, bottom right.
+    const std::array<std::array<Cell, 4>, 9> table = {{
+        {EMPTY, EMPTY, EMPTY, EMPTY},  // 0
+        {HALF, EMPTY, EMPTY, EMPTY},   // 1
+        {FULL, EMPTY, EMPTY, EMPTY},   // 2
+        {FULL, HALF, EMPTY, EMPTY},    // 3
+        {FULL, FULL, EMPTY, EMPTY},    // 4
+        {FULL, FULL, HALF, EMPTY},     // 5
+        {FULL, FULL, FULL, EMPTY},     // 6
+        {FULL, FULL, FULL, HALF},      // 7
+        {FULL, FULL, FULL, FULL},      // 8
+    }};
+    // Which stamp shows which heart: they are drawn bottom right first.
+    const std::array<std::size_t, 4> stamp_of_heart = {3, 2, 1, 0};
+    for (int lifes = 0; lifes <= 8; ++lifes) {
+        const auto stamps = SideBar::layout({lifes, 0, 0, 0, 0, 0});
+        for (int heart = 0; heart < 4; ++heart) {
+            const Picture& shown = stamps[stamp_of_heart[heart]].picture;
+            EXPECT_EQ(shown.surface(), heart_cell(table[lifes][heart]).surface())
+                << "lifes " << lifes << ", heart " << heart + 1;
+        }
+    }
+}
+
+TEST_F(SideBarAtTile, BuiltPictureCoversTheStripWithTheHeartsInPlace) {
+    SideBar sidebar;
+    sidebar.render(SideBarCounters{8, 0, 0, 0, 0, 0});
+    const Picture full = sidebar.image();
+    sidebar.render(SideBarCounters{0, 0, 0, 0, 0, 0});
+    const Picture empty = sidebar.image();
+    ASSERT_EQ(full.width(), 150);
+    ASSERT_EQ(full.height(), 450);
+    // The centre of the top-left heart slot (17, 25) shows the cell's centre.
+    const Color full_centre = heart_cell(FULL).pixel(25, 25);
+    const Color empty_centre = heart_cell(EMPTY).pixel(25, 25);
+    ASSERT_NE(full_centre, empty_centre) << "the heart sheet should tell full from empty at the centre";
+    ASSERT_EQ(full_centre.a, 255);
+    EXPECT_EQ(full.pixel(17 + 25, 25 + 25), full_centre);
+    // A new picture every time: the earlier one is left as it was.
+    EXPECT_NE(full.surface(), empty.surface());
+    EXPECT_EQ(full.pixel(17 + 25, 25 + 25), full_centre);
+}
+
+TEST_F(SideBarAtTile, NumbersAreWrittenAsPlainDigits) {
+    const auto one = SideBar::layout({8, 1, 0, 0, 0, 0});
+    const auto twelve = SideBar::layout({8, 12, 0, 0, 0, 0});
+    const Picture& one_text = one[5].picture;
+    const Picture& twelve_text = twelve[5].picture;
+    const Font& font = SideBar::sprite_class().font("counter");
+    EXPECT_EQ(twelve_text.width(), font.measure("12").first);
+    EXPECT_GT(twelve_text.width(), one_text.width());
+}
+
+TEST_F(SideBarAtTile, CoversThreeByNineTilesFromTheWindowCorner) {
+    SideBar sidebar;
+    EXPECT_FALSE(sidebar.position.has_value());
+    EXPECT_EQ(sidebar.z_index, 74);
+    EXPECT_EQ(sidebar.rect(), (Rect{0, 0, 150, 450}));
+    use_tile(32);
+    EXPECT_EQ(sidebar.rect(), (Rect{0, 0, 96, 288}));
+    use_tile(80);
+    EXPECT_EQ(sidebar.rect(), (Rect{0, 0, 240, 720}));
+    sidebar.render(SideBarCounters{8, 0, 0, 0, 0, 0});
+    EXPECT_EQ(sidebar.image().width(), 240);
+    EXPECT_EQ(sidebar.image().height(), 720);
+}
+
+TEST_F(SideBarAtTile, KeepsItsLastPictureInARoomWithoutPlayer) {
+    auto sidebar = std::make_shared<SideBar>();
+    Context context;
+    context.sprites->append(sidebar);
+    sidebar->update(context);
+    EXPECT_FALSE(sidebar->image()) << "nothing to show before any player was seen";
+    sidebar->render(SideBarCounters{3, 0, 0, 0, 0, 0});
+    const Picture shown = sidebar->image();
+    sidebar->update(context);
+    EXPECT_EQ(sidebar->image().surface(), shown.surface());
+}
