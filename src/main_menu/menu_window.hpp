@@ -1,0 +1,13 @@
+#pragma once
+
+#include <utility>
+
+#include "base/sprite.hpp"
+#include "render_context.hpp"
+
+// The window size the menu draws for. Before any window is known, a 16:9
+// window of the class-wide tile size stands in.
+inline std::pair<int, int> menu_resolution(const RenderContext* render_context) {
+    if (render_context != nullptr) return render_context->resolution;
+    return {16 * Sprite::tile_size, 9 * Sprite::tile_size};
+}
