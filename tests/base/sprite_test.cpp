@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "base/probe_sprite.hpp"
+#include "base/sprite.hpp"
+#include "harness/game_harness.hpp"
+
+namespace {
+
+struct Counted : Sprite {
+    explicit Counted(SpriteClass& cls) : Sprite(cls) {}
+    void update(Context&) override {}
+    Picture image() const override { return {}; }
+    SpriteType sprite_type() const override { return SpriteType::GHOST; }
+};
+
+TEST(SpriteClasses, PreparePicturesOnTheFirstObjectOnlyAndEachClassForItself) {
+    int door_prepares = 0;
+    int bossdoor_prepares = 0;
+    SpriteClass door("Door", [&](SpriteClass&, const RenderContext*) { ++door_prepares; });
+    SpriteClass bossdoor("Bossdoor", [&](SpriteClass&, const RenderContext*) { ++bossdoor_prepares; });
+    Counted first(door);
+    EXPECT_EQ(door_prepares, 1);
+    Counted second(door);
+    EXPECT_EQ(door_prepares, 1);
+    EXPECT_EQ(bossdoor_prepares, 0);
+    Counted boss(bossdoor);
+    EXPECT_EQ(bossdoor_prepares, 1);
+    EXPECT_EQ(door_prepares, 1);
+}
+
+TEST(SpriteClasses, AddedClassIsNotPreparedUntilPropagation) {
+    int prepares = 0;
+    SpriteClass cls("Lazy", [&](SpriteClass&, const RenderContext*) { ++prepares; });
+    Sprite::add_sprite_class(cls);
+    EXPECT_EQ(prepares, 0);
+    Counted object(cls);
+    EXPECT_EQ(prepares, 0);  // already known: its first object does not prepare it
+}
+
+TEST(SpriteClasses, PropagationSetsTileSizeBeforeAnyClassRescales) {
+    GameHarness harness;
+    int seen_tile = 0;
+    SpriteClass cls("Watcher", [&](SpriteClass&, const RenderContext* rc) {
+        if (rc != nullptr) seen_tile = Sprite::tile_size;
+    });
+    Counted object(cls);
+    harness.render_context->resize({1000, 500});
+    Sprite::_update_render_context(*harness.render_context);
+    EXPECT_EQ(seen_tile, 55);
+    EXPECT_EQ(Sprite::sidebar_width, 173);
+    EXPECT_DOUBLE_EQ(Sprite::scaling, 1.1);
+}
+
+TEST(SpriteGeometry, BoundingBoxCoversTheTilesFromTheAnchor) {
+    SpriteClass cls("Box", nullptr);
+    Counted box(cls);
+    Sprite::tile_size = 50;
+    Sprite::sidebar_width = 150;
+    box.position = Position(2, 3);
+    box.width = 3;
+    box.height = 1.5;
+    EXPECT_EQ(box.bounding_box(), (Rect{250, 150, 150, 75}));
+    box.position.reset();
+    EXPECT_FALSE(box.rect().has_value());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "base/probe_sprite.hpp"
+#include "harness/game_harness.hpp"
+#include "sprites/sidebar.hpp"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A small world built in code: floor "t" with rooms "a" and "b", floor "u"
+// with room "c", and floor "empty" whose room holds no player.
+class GameLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sprite::_update_render_context(*harness.render_context);
+        auto t = add_floor("t", {"a", "b"});
+        add_floor("u", {"c"});
+        add_floor("empty", {"e"});
+        game().current_floor = t;
+        game().current_room = t->rooms[0];
+        player = put("a", "player", SpriteType::PLAYER);
+        player->position = Position(6, 0);
+        put("c", "c-player", SpriteType::PLAYER);
+    }
+
+    Game& game() { return harness.game(); }
+
+    std::shared_ptr<Floor> add_floor(const std::string& name, std::vector<std::string> rooms) {
+        auto floor = std::make_shared<Floor>(name);
+        for (const auto& room : rooms) floor->rooms.push_back(std::make_shared<Room>(std::nullopt, room));
+        game().floors.push_back(floor);
+        return floor;
+    }
+
+    std::shared_ptr<Room> room(const std::string& name) {
+        for (const auto& floor : game().floors) {
+            for (const auto& r : floor->rooms) {
+                if (r->name == name) return r;
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<Probe> put(const std::string& room_name, const std::string& name,
+                               SpriteType type = SpriteType::GHOST) {
+        auto probe = std::make_shared<Probe>(name, log, type);
+        room(room_name)->sprites->append(probe);
+        return probe;
+    }
+
+    // Runs `action` on the first update only.
+    static std::function<void(Context&)> once(std::function<void(Context&)> action) {
+        return [action, done = false](Context& context) mutable {
+            if (!done) action(context);
+            done = true;
+        };
+    }
+
+    GameHarness harness;
+    Log log;
+    std::shared_ptr<Probe> player;
+};
+
+TEST_F(GameLoop, SpriteAppendedDuringTheWalkIsUpdatedInTheSameFrame) {
+    auto first = put("a", "first");
+    first->on_update = once([&](Context& context) { context.sprites->append(std::make_shared<Probe>("arrow", log)); });
+    harness.step();
+    EXPECT_EQ(log, (Log{"player", "first", "arrow"}));
+}
+
+TEST_F(GameLoop, SelfRemovalSkipsTheNextSpriteForOneFrame) {
+    auto leaving = put("a", "leaving");
+    put("a", "skipped");
+    put("a", "last");
+    leaving->on_update = [&](Context& context) { context.remove_sprite(*leaving); };
+    harness.step();
+    EXPECT_EQ(log, (Log{"player", "leaving", "last"}));
+    log.clear();
+    harness.step();
+    EXPECT_EQ(log, (Log{"player", "skipped", "last"}));
+}
+
+TEST_F(GameLoop, SpriteRemovedAheadOfTheWalkIsNotUpdated) {
+    auto picker = put("a", "picker");
+    auto item = put("a", "item");
+    picker->on_update = once([&](Context& context) { context.sprites->remove(*item); });
+    harness.step();
+    EXPECT_EQ(log, (Log{"player", "picker"}));
+}
+
+TEST_F(GameLoop, RoomRequestTakesEffectNextFrameAndPlayerArrivesAtOppositeEdge) {
+    auto door = put("a", "door");
+    put("a", "after-door");
+    put("b", "in-b");
+    door->on_update = once([](Context& context) { context.change_room = "b"; });
+    harness.step();
+    EXPECT_EQ(log, (Log{"player", "door", "after-door"}));
+    EXPECT_EQ(game().current_room->name, "a");
+    log.clear();
+    harness.step();
+    EXPECT_EQ(game().current_room->name, "b");
+    EXPECT_EQ(player->position, Position(6, 8));
+    // The player comes last, after the sidebar that entering appended.
+    EXPECT_EQ(log, (Log{"in-b", "player"}));
+    EXPECT_FALSE(room("a")->sprites->contains(*player));
+    EXPECT_FALSE(game().context.change_room.has_value());
+}
+
+TEST_F(GameLoop, RoomChangeComesBeforeFloorChangeBothBeforeTheWalk) {
+    put("c", "in-c");
+    game().context.change_room = "b";
+    game().context.change_level = "u";
+    harness.step();
+    EXPECT_EQ(game().current_floor->name, "u");
+    EXPECT_EQ(game().current_room->name, "c");
+    EXPECT_TRUE(room("b")->sprites->contains(*player));  // moved into b before the floor changed
+    EXPECT_EQ(log, (Log{"c-player", "in-c"}));
+}
+
+TEST_F(GameLoop, DoorToAMissingRoomIsReportedAndThePlayerStays) {
+    game().context.change_room = "room99";
+    testing::internal::CaptureStdout();
+    harness.step();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Room room99 not found\n");
+    EXPECT_EQ(game().current_room->name, "a");
+    EXPECT_TRUE(room("a")->sprites->contains(*player));
+    EXPECT_EQ(player->position, Position(6, 0));
+    EXPECT_TRUE(game().running);
+}
+
+TEST_F(GameLoop, FloorWhereNobodyStandsIsNotEntered) {
+    testing::internal::CaptureStdout();
+    game().set_floor("empty");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No room has a player\n");
+    EXPECT_EQ(game().current_floor->name, "t");
+    EXPECT_EQ(game().current_room->name, "a");
+}
+
+TEST_F(GameLoop, UnknownFloorNameReentersTheCurrentFloor) {
+    game().set_floor("nowhere");
+    EXPECT_EQ(game().current_floor->name, "t");
+    EXPECT_EQ(game().current_room->name, "a");
+}
+
+TEST_F(GameLoop, SidebarJoinsRoomsOfLevelFloorsOnly) {
+    game().set_room("b");
+    EXPECT_TRUE(room("b")->sprites->contains(*game().sidebar));
+    game().floors[1]->menu = true;
+    game().set_floor("u");
+    EXPECT_FALSE(room("c")->sprites->contains(*game().sidebar));
+}
+
+TEST_F(GameLoop, ExitRequestEndsTheLoopWithoutUpdatingSprites) {
+    game().context.change_level = "exit";
+    harness.step();
+    EXPECT_FALSE(game().running);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(GameLoop, QuitStillRunsTheWholeFrame) {
+    harness.step({RawEvent::key_down(Key::Escape)});
+    EXPECT_FALSE(game().running);
+    EXPECT_EQ(log, (Log{"player"}));
+}
+
+TEST_F(GameLoop, DrawsByLayerWithLaterSpritesOverEarlierOnesOfTheSameLayer) {
+    auto solid = [](Color color) {
+        Picture picture = Picture::blank(50, 50);
+        picture.fill(color);
+        return picture;
+    };
+    auto top = put("a", "top");
+    auto low = put("a", "low");
+    auto tie_first = put("a", "tie-first");
+    auto tie_second = put("a", "tie-second");
+    top->picture = solid({255, 0, 0, 255});
+    top->z_index = 5;
+    low->picture = solid({0, 255, 0, 255});
+    low->z_index = -5;
+    tie_first->picture = solid({0, 0, 255, 255});
+    tie_second->picture = solid({0, 255, 255, 255});
+    for (auto& p : {top, low}) p->position = Position(1, 1);
+    for (auto& p : {tie_first, tie_second}) p->position = Position(2, 2);
+    harness.step();
+    const Picture& screen = harness.render_context->screen;
+    EXPECT_EQ(screen.pixel(150 + 60, 60), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(screen.pixel(150 + 110, 110), (Color{0, 255, 255, 255}));
+    EXPECT_EQ(screen.pixel(150 + 10, 10), (Color{200, 200, 100, 255}));
+}
+
+TEST_F(GameLoop, EveryUserResizeIsAppliedAndOurOwnSnapIsNotTakenAsOne) {
+    const int before = Probe::prepared;
+    harness.step({RawEvent::resized(1000, 500), RawEvent::resized(640, 480)});
+    EXPECT_EQ(harness.render_context->resolution, (std::pair{640, 360}));
+    EXPECT_EQ(Probe::prepared, before + 2);
+    harness.step({RawEvent::resized(1000, 500)});
+    EXPECT_EQ(harness.render_context->resolution, (std::pair{888, 500}));
+    // The window reporting the size we gave it leaves it at 888 x 500.
+    for (int i = 0; i < 3; ++i) harness.step({RawEvent::resized(888, 500)});
+    EXPECT_EQ(harness.render_context->resolution, (std::pair{888, 500}));
+    EXPECT_EQ(Sprite::tile_size, 55);
+}
+
+}  // namespace
