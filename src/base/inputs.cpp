@@ -14,19 +14,19 @@ InputManager::InputManager(InputBackend& backend) : backend_(backend) {
 
 InputEvents InputManager::get_events(const std::vector<RawEvent>& events) const {
     InputEvents result;
-    auto held = [&](Key a, Key b) { return backend_.key_held(a) || backend_.key_held(b); };
-    if (held(Key::W, Key::Up)) result.insert(InputEvent::MOVE_UP);
-    if (held(Key::D, Key::Right)) result.insert(InputEvent::MOVE_RIGHT);
-    if (held(Key::S, Key::Down)) result.insert(InputEvent::MOVE_DOWN);
-    if (held(Key::A, Key::Left)) result.insert(InputEvent::MOVE_LEFT);
+    auto held = [&](KeyboardKey a, KeyboardKey b) { return backend_.key_held(a) || backend_.key_held(b); };
+    if (held(KeyboardKey::W, KeyboardKey::Up)) result.insert(InputEvent::MOVE_UP);
+    if (held(KeyboardKey::D, KeyboardKey::Right)) result.insert(InputEvent::MOVE_RIGHT);
+    if (held(KeyboardKey::S, KeyboardKey::Down)) result.insert(InputEvent::MOVE_DOWN);
+    if (held(KeyboardKey::A, KeyboardKey::Left)) result.insert(InputEvent::MOVE_LEFT);
 
     for (const RawEvent& event : events) {
         switch (event.kind) {
             case RawEvent::Kind::KeyDown:
-                if (event.key == Key::Space) result.insert(InputEvent::ATTACK);
-                else if (event.key == Key::E) result.insert(InputEvent::SWAP);
-                else if (event.key == Key::Q) result.insert(InputEvent::BOMB);
-                else if (event.key == Key::Escape) result.insert(InputEvent::QUIT);
+                if (event.key == KeyboardKey::Space) result.insert(InputEvent::ATTACK);
+                else if (event.key == KeyboardKey::E) result.insert(InputEvent::SWAP);
+                else if (event.key == KeyboardKey::Q) result.insert(InputEvent::BOMB);
+                else if (event.key == KeyboardKey::Escape) result.insert(InputEvent::QUIT);
                 break;
             case RawEvent::Kind::ButtonDown:
                 if (event.button == 0) result.insert(InputEvent::ATTACK);

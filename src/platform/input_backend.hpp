@@ -4,22 +4,22 @@
 #include <utility>
 #include <vector>
 
-// The keys the game listens to; every other key is `Other`.
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, E, Q, Escape, Other };
+// The keyboard keys the game listens to; every other key is `Other`.
+enum class KeyboardKey { W, A, S, D, Up, Down, Left, Right, Space, E, Q, Escape, Other };
 
 // One window or input event of a frame, reduced to what the game reads.
 struct RawEvent {
     enum class Kind { KeyDown, KeyUp, ButtonDown, Close, Resized, Other };
     Kind kind = Kind::Other;
-    Key key = Key::Other;  // KeyDown, KeyUp
+    KeyboardKey key = KeyboardKey::Other;  // KeyDown, KeyUp
     int button = 0;        // ButtonDown
     int width = 0;         // Resized
     int height = 0;        // Resized
 
-    static RawEvent key_down(Key k) { return {Kind::KeyDown, k, 0, 0, 0}; }
-    static RawEvent button_down(int b) { return {Kind::ButtonDown, Key::Other, b, 0, 0}; }
-    static RawEvent close() { return {Kind::Close, Key::Other, 0, 0, 0}; }
-    static RawEvent resized(int w, int h) { return {Kind::Resized, Key::Other, 0, w, h}; }
+    static RawEvent key_down(KeyboardKey k) { return {Kind::KeyDown, k, 0, 0, 0}; }
+    static RawEvent button_down(int b) { return {Kind::ButtonDown, KeyboardKey::Other, b, 0, 0}; }
+    static RawEvent close() { return {Kind::Close, KeyboardKey::Other, 0, 0, 0}; }
+    static RawEvent resized(int w, int h) { return {Kind::Resized, KeyboardKey::Other, 0, w, h}; }
 };
 
 // An opened gamepad (joystick) device.
@@ -41,7 +41,7 @@ public:
     virtual ~InputBackend() = default;
     // Every event pending since the previous call.
     virtual std::vector<RawEvent> poll_events() = 0;
-    virtual bool key_held(Key key) const = 0;
+    virtual bool key_held(KeyboardKey key) const = 0;
     virtual int joystick_count() const = 0;
     // Opens the device at `index`; it stays open for the whole run.
     virtual std::shared_ptr<Joystick> open_joystick(int index) = 0;
@@ -51,7 +51,7 @@ public:
 class SdlInputBackend final : public InputBackend {
 public:
     std::vector<RawEvent> poll_events() override;
-    bool key_held(Key key) const override;
+    bool key_held(KeyboardKey key) const override;
     int joystick_count() const override;
     std::shared_ptr<Joystick> open_joystick(int index) override;
 };

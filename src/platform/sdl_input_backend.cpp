@@ -4,39 +4,39 @@
 
 namespace {
 
-Key key_of(SDL_Keycode code) {
+KeyboardKey key_of(SDL_Keycode code) {
     switch (code) {
-        case SDLK_w: return Key::W;
-        case SDLK_a: return Key::A;
-        case SDLK_s: return Key::S;
-        case SDLK_d: return Key::D;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_e: return Key::E;
-        case SDLK_q: return Key::Q;
-        case SDLK_ESCAPE: return Key::Escape;
-        default: return Key::Other;
+        case SDLK_w: return KeyboardKey::W;
+        case SDLK_a: return KeyboardKey::A;
+        case SDLK_s: return KeyboardKey::S;
+        case SDLK_d: return KeyboardKey::D;
+        case SDLK_UP: return KeyboardKey::Up;
+        case SDLK_DOWN: return KeyboardKey::Down;
+        case SDLK_LEFT: return KeyboardKey::Left;
+        case SDLK_RIGHT: return KeyboardKey::Right;
+        case SDLK_SPACE: return KeyboardKey::Space;
+        case SDLK_e: return KeyboardKey::E;
+        case SDLK_q: return KeyboardKey::Q;
+        case SDLK_ESCAPE: return KeyboardKey::Escape;
+        default: return KeyboardKey::Other;
     }
 }
 
-SDL_Scancode scancode_of(Key key) {
+SDL_Scancode scancode_of(KeyboardKey key) {
     switch (key) {
-        case Key::W: return SDL_GetScancodeFromKey(SDLK_w);
-        case Key::A: return SDL_GetScancodeFromKey(SDLK_a);
-        case Key::S: return SDL_GetScancodeFromKey(SDLK_s);
-        case Key::D: return SDL_GetScancodeFromKey(SDLK_d);
-        case Key::Up: return SDL_SCANCODE_UP;
-        case Key::Down: return SDL_SCANCODE_DOWN;
-        case Key::Left: return SDL_SCANCODE_LEFT;
-        case Key::Right: return SDL_SCANCODE_RIGHT;
-        case Key::Space: return SDL_SCANCODE_SPACE;
-        case Key::E: return SDL_GetScancodeFromKey(SDLK_e);
-        case Key::Q: return SDL_GetScancodeFromKey(SDLK_q);
-        case Key::Escape: return SDL_SCANCODE_ESCAPE;
-        case Key::Other: break;
+        case KeyboardKey::W: return SDL_GetScancodeFromKey(SDLK_w);
+        case KeyboardKey::A: return SDL_GetScancodeFromKey(SDLK_a);
+        case KeyboardKey::S: return SDL_GetScancodeFromKey(SDLK_s);
+        case KeyboardKey::D: return SDL_GetScancodeFromKey(SDLK_d);
+        case KeyboardKey::Up: return SDL_SCANCODE_UP;
+        case KeyboardKey::Down: return SDL_SCANCODE_DOWN;
+        case KeyboardKey::Left: return SDL_SCANCODE_LEFT;
+        case KeyboardKey::Right: return SDL_SCANCODE_RIGHT;
+        case KeyboardKey::Space: return SDL_SCANCODE_SPACE;
+        case KeyboardKey::E: return SDL_GetScancodeFromKey(SDLK_e);
+        case KeyboardKey::Q: return SDL_GetScancodeFromKey(SDLK_q);
+        case KeyboardKey::Escape: return SDL_SCANCODE_ESCAPE;
+        case KeyboardKey::Other: break;
     }
     return SDL_SCANCODE_UNKNOWN;
 }
@@ -92,7 +92,7 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
     return events;
 }
 
-bool SdlInputBackend::key_held(Key key) const {
+bool SdlInputBackend::key_held(KeyboardKey key) const {
     const SDL_Scancode code = scancode_of(key);
     if (code == SDL_SCANCODE_UNKNOWN) return false;
     return SDL_GetKeyboardState(nullptr)[code] != 0;

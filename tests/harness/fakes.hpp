@@ -32,7 +32,7 @@ private:
 class ScriptedInput : public InputBackend {
 public:
     std::vector<RawEvent> poll_events() override { return std::exchange(events, {}); }
-    bool key_held(Key key) const override { return held.contains(key); }
+    bool key_held(KeyboardKey key) const override { return held.contains(key); }
     int joystick_count() const override { return static_cast<int>(joysticks.size()); }
     std::shared_ptr<Joystick> open_joystick(int index) override {
         opened.push_back(index);
@@ -40,7 +40,7 @@ public:
     }
 
     std::vector<RawEvent> events;
-    std::set<Key> held;
+    std::set<KeyboardKey> held;
     std::vector<std::shared_ptr<FakeJoystick>> joysticks;
     std::vector<int> opened;
 };

@@ -17,7 +17,7 @@ std::string GameHarness::default_resource_root() { return program_directory() + 
 
 void GameHarness::load() { game_->load(); }
 
-void GameHarness::step(std::vector<RawEvent> events, std::set<Key> held, int delta_t) {
+void GameHarness::step(std::vector<RawEvent> events, std::set<KeyboardKey> held, int delta_t) {
     input.events = std::move(events);
     input.held = std::move(held);
     game_->context.delta_t = delta_t;
@@ -25,7 +25,7 @@ void GameHarness::step(std::vector<RawEvent> events, std::set<Key> held, int del
     game_->render();
 }
 
-void GameHarness::hold(std::set<Key> held, int frames, int delta_t) {
+void GameHarness::hold(std::set<KeyboardKey> held, int frames, int delta_t) {
     for (int i = 0; i < frames; ++i) step({}, held, delta_t);
 }
 

@@ -24,9 +24,9 @@ public:
     // Loads the world and makes the main menu current, as at start-up.
     void load();
     // One whole frame with the given delta_t.
-    void step(std::vector<RawEvent> events = {}, std::set<Key> held = {}, int delta_t = 16);
+    void step(std::vector<RawEvent> events = {}, std::set<KeyboardKey> held = {}, int delta_t = 16);
     // Several frames with the same held keys and no events.
-    void hold(std::set<Key> held, int frames, int delta_t = 16);
+    void hold(std::set<KeyboardKey> held, int frames, int delta_t = 16);
     // Switches straight to a floor, as a stair or the menu would.
     void enter_floor(const std::string& name);
 
