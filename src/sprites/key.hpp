@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sprites/item.hpp"
+
+// Opens locked doors: a door lets through a player with enough keys. Keys are counted, never spent.
+class Key : public Item {
+public:
+    static inline const std::string NAME = "/key/key";
+    Key(int x, int y);
+    static SpriteClass& sprite_class();
+};
+
+// Opens boss doors. Not a Key: a boss key never counts as a key.
+class BossKey : public Item {
+public:
+    static inline const std::string NAME = "/key/boss_key";
+    BossKey(int x, int y);
+    static SpriteClass& sprite_class();
+};

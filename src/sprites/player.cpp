@@ -1,0 +1,142 @@
+#include "sprites/player.hpp"
+
+#include <string>
+
+#include "base/context.hpp"
+#include "sprites/dmgup.hpp"
+#include "sprites/hpup.hpp"
+#include "sprites/item.hpp"
+#include "sprites/key.hpp"
+#include "sprites/spdup.hpp"
+
+namespace {
+
+const char* facing_name(Facing facing) {
+    switch (facing) {
+        case Facing::FACING_UP: return "up";
+        case Facing::FACING_RIGHT: return "right";
+        case Facing::FACING_DOWN: return "down";
+        case Facing::FACING_LEFT: return "left";
+    }
+    return "down";
+}
+
+bool sideways(Facing facing) { return facing == Facing::FACING_LEFT || facing == Facing::FACING_RIGHT; }
+
+// Sheets are kept under "<weapon>/<action>/<facing>", the same as their files below "player/".
+std::string sheet_key(const std::string& weapon_action, Facing facing) {
+    return weapon_action + "/" + facing_name(facing);
+}
+
+void prepare_sheets(SpriteClass& sprite_class, const RenderContext*) {
+    const double w = Player::_WIDTH;
+    const double h = Player::_HEIGHT;
+    for (Facing facing : ALL_FACINGS) {
+        for (const std::string walk : {"sword/walk", "bow/walk"}) {
+            const std::string key = sheet_key(walk, facing);
+            sprite_class.prepare_frames(key, "player/" + key + ".png", 4, w, h);
+        }
+        // Sideways swings reach half a tile past the player's own tile.
+        const std::string attack = sheet_key("sword/attack", facing);
+        sprite_class.prepare_frames(attack, "player/" + attack + ".png", 2, w * (sideways(facing) ? 1.5 : 1), h);
+    }
+}
+
+}  // namespace
+
+SpriteClass& Player::sprite_class() {
+    static SpriteClass instance("Player", prepare_sheets);
+    return instance;
+}
+
+Player::Player() : LivingObject(sprite_class(), _WIDTH, _HEIGHT) {
+    animation_i = 0;
+    lifes = 8;
+    max_lifes = 8;
+    facing = Facing::FACING_DOWN;
+    weapon_list = {std::make_shared<Sword>(), std::make_shared<Bow>()};
+    selected_weapon = weapon_list.front();
+}
+
+void Player::update(Context& context) {
+    LivingObject::update(context);
+    find_item(context);
+    for (InputEvent event : context.input_events) handle(event, context);
+}
+
+void Player::handle(InputEvent event, Context& context) {
+    switch (event) {
+        case InputEvent::SWAP: swap(); break;
+        case InputEvent::ATTACK: attack(context, SpriteType::ENEMY); break;
+        case InputEvent::BOMB: bomb(context); break;
+        case InputEvent::MOVE_UP: move(Facing::FACING_UP, context); break;
+        case InputEvent::MOVE_DOWN: move(Facing::FACING_DOWN, context); break;
+        case InputEvent::MOVE_LEFT: move(Facing::FACING_LEFT, context); break;
+        case InputEvent::MOVE_RIGHT: move(Facing::FACING_RIGHT, context); break;
+        case InputEvent::QUIT: break;
+    }
+}
+
+void Player::find_item(Context& context) {
+    for (const SpritePtr& item : context.sprites->find_by_type_and_pos(SpriteType::ITEM, *position)) {
+        if (collect(*item)) context.remove_sprite(*item);
+    }
+}
+
+bool Player::collect(const Sprite& item) {
+    if (dynamic_cast<const Key*>(&item)) {
+        ++keys;
+    } else if (dynamic_cast<const BossKey*>(&item)) {
+        ++boss_keys;
+    } else if (dynamic_cast<const Hpup*>(&item)) {
+        heal(Hpup::_HEAL);
+    } else if (dynamic_cast<const Dmgup*>(&item)) {
+        ++dmg_ups;
+        for (const WeaponPtr& weapon : weapon_list) ++weapon->attack_damage;
+    } else if (dynamic_cast<const Spdup*>(&item)) {
+        ++spd_ups;
+        own_move_cooldown = move_cooldown() * SPEED_UP_FACTOR;
+    } else if (dynamic_cast<const Bomb*>(&item)) {
+        ++bomb_count;
+    } else {
+        return false;  // a lit bomb burns where it lies
+    }
+    return true;
+}
+
+void Player::bomb(Context& context) {
+    if (move_cooldown_current > 0 || bomb_count <= 0) return;
+    --bomb_count;
+    place_lit_bomb(context);
+}
+
+void Player::place_lit_bomb(Context& context) {
+    // The burning bomb joins the combat sprites; until then a laid bomb vanishes.
+    (void)context;
+}
+
+void Player::die(Context& context) {
+    LivingObject::die(context);
+    context.lost = true;
+}
+
+Picture Player::_image() const {
+    if (!selected_weapon) return {};
+    const bool sword = selected_weapon->weapon_type == WeaponType::SWORD;
+    const std::string action = sword ? (attack_phase == 0 ? "sword/walk" : "sword/attack") : "bow/walk";
+    const auto& frames = Sprite::sprite_class().frames(sheet_key(action, facing));
+    const int frame = attack_phase == 0 ? animation_i : attack_phase - 1;
+    return frames.at(static_cast<std::size_t>(frame));
+}
+
+std::optional<Rect> Player::rect() const {
+    auto box = LivingObject::rect();
+    if (box && attack_phase > 0 && facing == Facing::FACING_LEFT) {
+        // The left swing is drawn from further left, so the blade hangs over the next tile.
+        const int growth = static_cast<int>(width * tile_size) / 2;
+        box->x -= growth / 2;
+        box->w += growth;
+        box->x += floor_div(-tile_size, 4);
+    }
+    return box;
+}

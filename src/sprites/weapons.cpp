@@ -1,0 +1,55 @@
+#include "sprites/weapons.hpp"
+
+#include "base/context.hpp"
+#include "sprites/living_object.hpp"
+
+Weapon::Weapon(WeaponType weapon_type, int attack_damage, int attack_range)
+    : weapon_type(weapon_type), attack_damage(attack_damage), attack_range(attack_range) {}
+
+std::optional<Position> Weapon::get_field(const Position& start, Facing facing, int steps) {
+    auto [x, y] = start;
+    switch (facing) {
+        case Facing::FACING_UP: y -= steps; break;
+        case Facing::FACING_RIGHT: x += steps; break;
+        case Facing::FACING_DOWN: y += steps; break;
+        case Facing::FACING_LEFT: x -= steps; break;
+        default: return std::nullopt;
+    }
+    if (x < 0 || x > Position::MAX_X || y < 0 || y > Position::MAX_Y) return std::nullopt;
+    return Position(x, y);
+}
+
+SpritePtr Weapon::find_target(Context& context, SpriteType sprite_type, const Position& position,
+                              Facing facing) const {
+    for (int step = 1; step <= attack_range; ++step) {
+        const auto tile = get_field(position, facing, step);
+        if (!tile) continue;
+        const auto found = context.sprites->find_by_type_and_pos(sprite_type, *tile);
+        if (!found.empty()) return found.front();
+    }
+    return nullptr;
+}
+
+bool Weapon::can_attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) const {
+    return find_target(context, sprite_type, position, facing) != nullptr;
+}
+
+void Weapon::attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) {
+    const auto target = std::dynamic_pointer_cast<LivingObject>(find_target(context, sprite_type, position, facing));
+    if (target) target->damage(context, attack_damage);
+}
+
+Sword::Sword() : Weapon(WeaponType::SWORD, 2, 1) {}
+
+Bow::Bow() : Weapon(WeaponType::BOW, 1, 4) {}
+
+// Arrows fly with the projectiles; until they exist the bow's shot goes nowhere.
+void Bow::attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) {
+    (void)context, (void)sprite_type, (void)position, (void)facing;
+}
+
+SpitBow::SpitBow() : Weapon(WeaponType::BOW, 1, 4) {}
+
+void SpitBow::attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) {
+    (void)context, (void)sprite_type, (void)position, (void)facing;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/game_constants.hpp"
+#include "base/position.hpp"
+#include "base/sprite.hpp"
+
+class Context;
+
+// What a creature strikes with. Weapons are plain objects held by creatures:
+// never in a room's list, never drawn, never updated. The attacker's step
+// cooldown paces every attack, so a weapon keeps no timer of its own.
+class Weapon {
+public:
+    Weapon(WeaponType weapon_type, int attack_damage, int attack_range);
+    virtual ~Weapon() = default;
+
+    // The tile `steps` tiles from `start` towards `facing`, or nothing off the grid.
+    static std::optional<Position> get_field(const Position& start, Facing facing, int steps);
+
+    // The first sprite of the wanted kind within reach: the nearest tile wins,
+    // on that tile the lowest layer. Nothing on the way blocks the search.
+    virtual SpritePtr find_target(Context& context, SpriteType sprite_type, const Position& position,
+                                  Facing facing) const;
+    bool can_attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) const;
+    // One strike; the base hurts the target that find_target finds.
+    virtual void attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing);
+
+    WeaponType weapon_type;
+    // Lives one hit takes; damage-ups raise it on every weapon the player carries.
+    int attack_damage;
+    // Tiles ahead that the weapon looks for a target.
+    int attack_range;
+};
+
+using WeaponPtr = std::shared_ptr<Weapon>;
+
+// Hits the creature on the tile in front at once.
+class Sword : public Weapon {
+public:
+    Sword();
+};
+
+// The player's bow: shoots an arrow that hurts whatever it meets.
+class Bow : public Weapon {
+public:
+    Bow();
+    void attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) override;
+};
+
+// The archer's weapon. Deliberately no Bow: spitting shows the archer's attack frames.
+class SpitBow : public Weapon {
+public:
+    SpitBow();
+    void attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) override;
+};
