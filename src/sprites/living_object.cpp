@@ -6,8 +6,10 @@
 #include "base/context.hpp"
 #include "platform/random.hpp"
 #include "sprites/dmgup.hpp"
+#include "sprites/door.hpp"
 #include "sprites/hpup.hpp"
 #include "sprites/item.hpp"
+#include "sprites/stone.hpp"
 
 int LivingObject::floor_div(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
 
@@ -37,7 +39,7 @@ void LivingObject::move(Facing facing, Context& context) {
     for (SpriteType blocker : {SpriteType::ENEMY, SpriteType::PLAYER}) {
         if (!context.sprites->find_by_type_and_pos(blocker, *target).empty()) return;
     }
-    if (is_border(*target) && !is_door_center(*target, context)) return;
+    if (is_border(*target) && !is_door_center(*context.sprites, *target)) return;
 
     position = *target;
     move_cooldown_current = move_cooldown();
@@ -45,16 +47,15 @@ void LivingObject::move(Facing facing, Context& context) {
     z_index = ZIndex::PLAYGROUND + target->y();
 }
 
-bool LivingObject::push_stones_on(const Position& target, Context& context) {
-    // Movable stones arrive with the room furniture; until then every stone stands firm.
-    (void)target, (void)context;
-    return false;
-}
-
-bool LivingObject::is_door_center(const Position& target, const Context& context) {
-    // Doors arrive with the room furniture; until then the whole wall is closed.
-    (void)target, (void)context;
-    return false;
+void LivingObject::push_stones_on(const Position& target, Context& context) {
+    for (const SpritePtr& sprite : context.sprites->find_by_type_and_pos(SpriteType::STATIC, target)) {
+        auto* stone = dynamic_cast<MovableStone*>(sprite.get());
+        if (stone && stone->move(facing, context)) {
+            // The push is this creature's action: it waits a full step where it stands.
+            moving = false;
+            move_cooldown_current = move_cooldown();
+        }
+    }
 }
 
 void LivingObject::swap() {

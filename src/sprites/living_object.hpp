@@ -80,6 +80,6 @@ protected:
     static int floor_div(int a, int b);
 
 private:
-    bool push_stones_on(const Position& target, Context& context);
-    static bool is_door_center(const Position& target, const Context& context);
+    // Pushes every movable stone on `target` towards the creature's facing.
+    void push_stones_on(const Position& target, Context& context);
 };

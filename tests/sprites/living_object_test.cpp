@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "sprites/dmgup.hpp"
+#include "sprites/door.hpp"
+#include "sprites/stone.hpp"
 #include "sprites/hpup.hpp"
 #include "sprites/item.hpp"
 #include "platform/random.hpp"
@@ -65,6 +67,63 @@ TEST_F(LivingObjectTest, PickupsGhostsAndDoorSpritesDoNotBlock) {
         put<Thing>(kind, 5, 4);
         walker->move(Facing::FACING_UP, context);
         EXPECT_EQ(*walker->position, Position(5, 4)) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(LivingObjectTest, PushMovesTheStoneAndCostsAStepWithoutMoving) {
+    auto pusher = creature_at(5, 5);
+    auto stone = put<MovableStone>(5, 4);
+    pusher->attack_phase = 2;
+    pusher->move(Facing::FACING_UP, context);
+    EXPECT_EQ(*stone->position, Position(5, 3));
+    EXPECT_EQ(*pusher->position, Position(5, 5));
+    EXPECT_FALSE(pusher->moving);
+    EXPECT_EQ(pusher->attack_phase, 0);
+    EXPECT_DOUBLE_EQ(pusher->move_cooldown_current, 200);
+
+    tick(*pusher, 200);
+    pusher->move(Facing::FACING_UP, context);
+    EXPECT_EQ(*pusher->position, Position(5, 4));
+}
+
+TEST_F(LivingObjectTest, StoneThatCannotMoveBlocksAtNoCost) {
+    struct Case {
+        const char* what;
+        int stone_x, stone_y;
+        std::optional<SpriteType> behind;  // lying on the tile beyond the stone
+    };
+    const Case cases[] = {
+        {"something behind it", 5, 4, SpriteType::ITEM},
+        {"plain wall behind it", 5, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        context.sprites = std::make_shared<Sprites>();
+        auto pusher = creature_at(c.stone_x, c.stone_y + 1);
+        auto stone = put<MovableStone>(c.stone_x, c.stone_y);
+        if (c.behind) put<Thing>(*c.behind, c.stone_x, c.stone_y - 1);
+        pusher->move(Facing::FACING_UP, context);
+        EXPECT_EQ(*stone->position, Position(c.stone_x, c.stone_y));
+        EXPECT_EQ(*pusher->position, Position(c.stone_x, c.stone_y + 1));
+        EXPECT_DOUBLE_EQ(pusher->move_cooldown_current, 0);
+    }
+}
+
+TEST_F(LivingObjectTest, StoneIsPushedIntoADoorwayOnlyOntoItsCentre) {
+    put<Door>("TOP", "room2");
+    auto pusher = creature_at(6, 2);
+    auto stone = put<MovableStone>(6, 1);
+    pusher->move(Facing::FACING_UP, context);
+    EXPECT_EQ(*stone->position, Position(6, 0));
+}
+
+TEST_F(LivingObjectTest, WallIsEnteredOnlyAtADoorsCentreLockedOrNot) {
+    auto door = put<Door>("TOP", "room2", 3);
+    door->locked = true;
+    for (int x : {5, 6, 7}) {
+        auto walker = creature_at(x, 1);
+        walker->move(Facing::FACING_UP, context);
+        EXPECT_EQ(walker->position->y(), x == 6 ? 0 : 1) << x;
     }
 }
 
