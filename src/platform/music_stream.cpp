@@ -32,3 +32,5 @@ void MixerMusicStream::stop() {
 void MixerMusicStream::loop_loaded() {
     if (audio_open_ && music_ != nullptr) Mix_PlayMusic(music_, -1);
 }
+
+double MixerMusicStream::loaded_duration() const { return music_ != nullptr ? Mix_MusicDuration(music_) : -1.0; }

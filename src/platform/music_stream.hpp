@@ -24,6 +24,8 @@ public:
     void load_and_loop(const std::string& path) override;
     void stop() override;
     void loop_loaded() override;
+    // Length of the loaded track in seconds, or a negative number when unknown.
+    double loaded_duration() const;
 
 private:
     bool audio_open_;

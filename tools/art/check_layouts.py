@@ -157,10 +157,10 @@ def main():
         single(rel, 1, 1)
     sheet("items/heart/heart.png", 3, 1, 1)
     single("sidebar.png", 3, 9, opaque=True)
-    # menu overlay: the 800 x 450 design window
+    # menu overlay: the 800 x 450 design window, stored at 12 pixels a design pixel
     a = load("menu/overlay.png")
-    if expect_size("menu/overlay.png", a, 800, 450):
-        print("ok   menu/overlay.png: 800 x 450")
+    if expect_size("menu/overlay.png", a, 1920, 1080):
+        print("ok   menu/overlay.png: 1920 x 1080")
     a = load("icon.png")
     if a is not None:
         if a.shape[0] != a.shape[1] or a.shape[0] < 16:

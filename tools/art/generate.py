@@ -394,7 +394,8 @@ def build_menu():
     hero = creature_frame("player", "down", 1, PLAYER, ["sword_carry_down"], [], bob=0)
     hero2 = np.repeat(np.repeat(hero, 2, axis=0), 2, axis=1)
     paste(c, hero2, 118, H - 8 - 60 + 4)
-    save("menu/overlay.png", c)
+    # stored at 1920 x 1080 so that large windows still get crisp pixels
+    save("menu/overlay.png", c, factor=12)
     return c
 
 

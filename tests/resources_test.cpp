@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/game_harness.hpp"
+#include "platform/font.hpp"
+#include "platform/music_stream.hpp"
+#include "platform/picture.hpp"
+#include "platform/window.hpp"
+#include "res.hpp"
+
+// Every shipped data file loads with the game's own loaders and has the
+// layout its reader cuts it by.
+namespace {
+
+class ShippedData : public ::testing::Test {
+protected:
+    void SetUp() override { res::set_root(GameHarness::default_resource_root()); }
+};
+
+// A sheet of `frames` equal frames in one row, each frame_w x frame_h tiles.
+struct Sheet {
+    std::string path;
+    int frames;
+    double frame_w;
+    double frame_h;
+};
+
+std::vector<Sheet> sheets() {
+    std::vector<Sheet> all;
+    auto facings = [&](const std::string& dir, int frames, double side_w, double up_w) {
+        for (std::string facing : {"up", "down"}) all.push_back({dir + facing + ".png", frames, up_w, 1.5});
+        for (std::string facing : {"left", "right"}) all.push_back({dir + facing + ".png", frames, side_w, 1.5});
+    };
+    facings("player/sword/walk/", 4, 1, 1);
+    facings("player/bow/walk/", 4, 1, 1);
+    facings("player/sword/attack/", 2, 1.5, 1);
+    facings("enemy/saber/walk/", 4, 1, 1);
+    facings("enemy/saber/attack/", 2, 1.5, 1);
+    facings("enemy/archer/walk/", 2, 1, 1);
+    facings("enemy/archer/attack/", 1, 1.5, 1);
+    facings("enemy/shielder/walk/", 4, 1, 1);
+    for (std::string path : {"weapon/arrow/arrows.png", "weapon/spit_ball/spit_ball.png"}) all.push_back({path, 4, 1, 1});
+    all.push_back({"weapon/bomb/bomb.png", 2, 1, 1});
+    all.push_back({"weapon/bomb/explosion.png", 5, 1, 1});
+    all.push_back({"weapon/bomb/smoke.png", 1, 1, 1});
+    all.push_back({"items/heart/heart.png", 3, 1, 1});
+    for (std::string path : {"items/key/key.png", "items/key/boss_key.png", "items/powerup/dmg_up.png",
+                             "items/powerup/spd_up.png", "items/powerup/hp_up.png", "items/bomb/bomb.png",
+                             "room/stair.png", "room/stone/stone.png", "room/stone/stone_breakable.png",
+                             "room/stone/stone_moveable.png"}) {
+        all.push_back({path, 1, 1, 1});
+    }
+    all.push_back({"room/room_default.png", 1, 13, 9});
+    all.push_back({"sidebar.png", 1, 3, 9});
+    all.push_back({"menu/overlay.png", 1, 16, 9});
+    return all;
+}
+
+TEST_F(ShippedData, EverySheetHasItsFramesInOneRowOfTheRightProportions) {
+    for (const Sheet& sheet : sheets()) {
+        SCOPED_TRACE(sheet.path);
+        const Picture picture = Picture::load(res::IMG_DIR + sheet.path);
+        // Pictures are stored at about 100 pixels a tile so that scaling down stays crisp.
+        const double tile = picture.height() / sheet.frame_h;
+        EXPECT_GE(tile, 90.0);
+        EXPECT_NEAR(picture.width(), sheet.frames * sheet.frame_w * tile, 1.0);
+    }
+}
+
+TEST_F(ShippedData, ArrowAndSpitSheetsHoldFour500PixelFrames) {
+    for (std::string path : {"weapon/arrow/arrows.png", "weapon/spit_ball/spit_ball.png"}) {
+        const Picture picture = Picture::load(res::IMG_DIR + path);
+        EXPECT_GE(picture.width(), 2000) << path;
+        EXPECT_GE(picture.height(), 500) << path;
+    }
+}
+
+TEST_F(ShippedData, DoorSheetsHoldTheFourViewsAndLockedOnesDiffer) {
+    const Picture open = Picture::load(res::IMG_DIR + "room/doors.png");
+    for (std::string path : {"room/doors.png", "room/door_locked.png", "room/boss_door_locked.png"}) {
+        const Picture sheet = Picture::load(res::IMG_DIR + path);
+        EXPECT_GE(sheet.width(), 300) << path;
+        EXPECT_GE(sheet.height(), 500) << path;
+        if (path == "room/doors.png") continue;
+        // The doorway (middle tile of the top view) must look shut.
+        int differing = 0;
+        for (int y = 0; y < 100; y += 5) {
+            for (int x = 100; x < 200; x += 5) differing += !(sheet.pixel(x, y) == open.pixel(x, y));
+        }
+        EXPECT_GT(differing, 100) << path;
+    }
+}
+
+TEST_F(ShippedData, RoomBackgroundAndSidebarAreOpaque) {
+    EXPECT_TRUE(Picture::load(res::IMG_DIR + "room/room_default.png").opaque());
+    EXPECT_TRUE(Picture::load(res::IMG_DIR + "sidebar.png").opaque());
+    EXPECT_TRUE(Picture::load(res::IMG_DIR + "icon.png"));
+}
+
+TEST_F(ShippedData, FontShowsEveryLetterDigitAndSpaceAtEverySize) {
+    for (int size : {24, 37, 50, 60}) {
+        const Font font(res::FONT_DIR + "Game_font.ttf", size);
+        const auto [width, height] = font.measure("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+        EXPECT_GT(width, 30 * size / 3) << size;
+        EXPECT_GE(height, size) << size;
+        EXPECT_TRUE(font.render("SOUND OFF 12", {255, 255, 255, 255})) << size;
+    }
+}
+
+TEST_F(ShippedData, BothTracksLoadAndLastAtLeastAMinute) {
+    ASSERT_TRUE(media::open_audio());
+    MixerMusicStream stream(true);
+    for (std::string track : {"levelsoundtrack", "bosslevelsoundtrack"}) {
+        stream.load_and_loop(res::SOUND_DIR + track + ".ogg");
+        EXPECT_GE(stream.loaded_duration(), 60.0) << track;
+    }
+    stream.stop();
+}
+
+}  // namespace
