@@ -31,7 +31,11 @@ void Game::load() {
 void Game::enter_room(const std::shared_ptr<Room>& room) {
     current_room = room;
     MusicManager::playmusic(room->music);
-    if (!current_floor->menu) room->sprites->append(sidebar);
+    if (current_floor->menu) return;
+    // A room entered again still holds the sidebar from the last visit; it
+    // goes to the end once more instead of piling up.
+    if (room->sprites->contains(*sidebar)) room->sprites->remove(*sidebar);
+    room->sprites->append(sidebar);
 }
 
 void Game::set_room(const std::string& room_name) {

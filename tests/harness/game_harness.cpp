@@ -1,6 +1,7 @@
 #include "harness/game_harness.hpp"
 
 #include "base/music_manager.hpp"
+#include "base/sprite.hpp"
 #include "platform/directory.hpp"
 #include "res.hpp"
 
@@ -11,7 +12,11 @@ GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> s
     game_ = std::make_unique<Game>(*render_context, input, clock);
 }
 
-GameHarness::~GameHarness() { MusicManager::set_stream(nullptr); }
+GameHarness::~GameHarness() {
+    MusicManager::set_stream(nullptr);
+    // The window goes with the harness; no sprite class may scale for it later.
+    Sprite::render_context = nullptr;
+}
 
 std::string GameHarness::default_resource_root() { return program_directory() + "res"; }
 

@@ -1,0 +1,184 @@
+#include "base/room.hpp"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "base/stand_in.hpp"
+#include "base/temp_tree.hpp"
+#include "harness/game_harness.hpp"
+#include "res.hpp"
+#include "sprites/background.hpp"
+#include "sprites/bossdoor.hpp"
+#include "sprites/door.hpp"
+#include "sprites/stair.hpp"
+#include "sprites/stone.hpp"
+
+namespace {
+
+// Room files read their pictures from the built resource tree.
+class RoomFile : public ::testing::Test {
+protected:
+    void SetUp() override { res::set_root(GameHarness::default_resource_root()); }
+
+    // Reads a room file of these lines; what the reader printed goes to `printed`.
+    std::unique_ptr<Room> read(const std::string& lines, const std::string& file = "room05.lvl") {
+        const std::string path = tree.write(file, lines);
+        testing::internal::CaptureStdout();
+        auto room = std::make_unique<Room>(path);
+        printed = testing::internal::GetCapturedStdout();
+        return room;
+    }
+
+    TempTree tree;
+    std::string printed;
+};
+
+struct BadLine {
+    std::string line;
+    std::string report;  // empty: ignored without a word
+};
+
+}  // namespace
+
+TEST_F(RoomFile, ReportsMalformedLinesAndIgnoresUnknownOnes) {
+    const std::vector<BadLine> cases = {
+        // too few tokens
+        {"DOOR TOP", "Cannot parse line: '['DOOR', 'TOP']'\n"},
+        {"PLAYER 3", "Cannot parse line: '['PLAYER', '3']'\n"},
+        {"MUSIC", "Cannot parse line: '['MUSIC']'\n"},
+        {"BACKGROUND", "Cannot parse line: '['BACKGROUND']'\n"},
+        {"STAIR 3 3", "Cannot parse line: '['STAIR', '3', '3']'\n"},
+        {"ENTITY STONE 3", "Cannot parse line: '['ENTITY', 'STONE', '3']'\n"},
+        // numbers that are not whole numbers
+        {"DOOR TOP room01 #", "Cannot parse line: '['DOOR', 'TOP', 'room01', '#']'\n"},
+        {"BOSSDOOR LEFT room01 1.5", "Cannot parse line: '['BOSSDOOR', 'LEFT', 'room01', '1.5']'\n"},
+        {"STAIR x 3 01", "Cannot parse line: '['STAIR', 'x', '3', '01']'\n"},
+        {"GHOST LAMP a 1", "Cannot parse line: '['GHOST', 'LAMP', 'a', '1']'\n"},
+        // numbers come before the kind word, so an unknown kind does not hide them
+        {"ITEM SWORD x 3", "Cannot parse line: '['ITEM', 'SWORD', 'x', '3']'\n"},
+        {"ENTITY WOOD 3 -", "Cannot parse line: '['ENTITY', 'WOOD', '3', '-']'\n"},
+        // off the grid
+        {"PLAYER 13 4", "Cannot parse line: '['PLAYER', '13', '4']'\n"},
+        {"STAIR 3 9 01", "Cannot parse line: '['STAIR', '3', '9', '01']'\n"},
+        {"ENTITY STONE -1 4", "Cannot parse line: '['ENTITY', 'STONE', '-1', '4']'\n"},
+        {"ENTITY MOVEABLE 3 9", "Cannot parse line: '['ENTITY', 'MOVEABLE', '3', '9']'\n"},
+        // an enemy of unknown kind
+        {"ENEMY BOW 3 3", "Cannot parse line: '['ENEMY', 'BOW', '3', '3']'\n"},
+        // a picture that cannot be loaded
+        {"BACKGROUND nowhere", "Cannot parse line: '['BACKGROUND', 'nowhere']'\n"},
+        // ignored without a word
+        {"door TOP room01", ""},
+        {"FLOOR 3 3", ""},
+        {"ITEM SWORD 3 3", ""},
+        {"ITEM SWORD 13 3", ""},
+        {"ENTITY WOOD 3 3", ""},
+        {"GHOST X 40 40", ""},
+        {"  # DOOR TOP room01", ""},
+        {"#PLAYER 13 4", ""},
+        {" \t ", ""},
+    };
+    for (const BadLine& bad : cases) {
+        auto room = read(bad.line + "\n");
+        EXPECT_EQ(printed, bad.report) << bad.line;
+        EXPECT_TRUE(room->sprites->empty()) << bad.line;
+    }
+}
+
+TEST_F(RoomFile, GoesOnReadingAfterABadLine) {
+    auto room = read("ENTITY STONE 1 1\nDOOR TOP\nENTITY STONE 2 2\n");
+    EXPECT_EQ(printed, "Cannot parse line: '['DOOR', 'TOP']'\n");
+    ASSERT_EQ(room->sprites->size(), 2u);
+    EXPECT_EQ((*room->sprites)[1]->position, Position(2, 2));
+}
+
+TEST_F(RoomFile, BuildsFurnitureInFileOrderIgnoringSurplusTokens) {
+    auto room = read(
+        "# room05\n"
+        "BACKGROUND default\n"
+        "DOOR TOP room01\n"
+        "DOOR LEFT room11 2 and more\n"
+        "BOSSDOOR RIGHT room12 1\n"
+        "STAIR 6 4 01\n"
+        "ENTITY STONE 5 3\n"
+        "ENTITY BREAKABLE 7 3\n"
+        "ENTITY MOVEABLE +6 5 x\n"
+        "GHOST LAMP 1 1\n");
+    EXPECT_EQ(printed, "");
+    const std::vector<const std::type_info*> classes = {&typeid(Background), &typeid(Door),  &typeid(Door),
+                                                        &typeid(Bossdoor),   &typeid(Stair), &typeid(Stone),
+                                                        &typeid(BreakableStone), &typeid(MovableStone)};
+    ASSERT_EQ(room->sprites->size(), classes.size());
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        const Sprite& sprite = *(*room->sprites)[i];
+        EXPECT_EQ(typeid(sprite), *classes[i]) << i;
+    }
+    const auto& left = dynamic_cast<const Door&>(*(*room->sprites)[2]);
+    EXPECT_EQ(left.next_room, "room11");
+    EXPECT_EQ(left.key_count, 2);
+    EXPECT_TRUE(left.locked);
+    const auto& top = dynamic_cast<const Door&>(*(*room->sprites)[1]);
+    EXPECT_EQ(top.key_count, 0);
+    EXPECT_FALSE(top.locked);
+    EXPECT_EQ(dynamic_cast<const Stair&>(*(*room->sprites)[4]).next_level, "01");
+    EXPECT_EQ((*room->sprites)[7]->position, Position(6, 5));
+}
+
+TEST_F(RoomFile, LastMusicLineWinsAndDefaultIsLevelTrack) {
+    EXPECT_EQ(read("")->music, "levelsoundtrack");
+    EXPECT_TRUE(read("")->sprites->empty());
+    EXPECT_EQ(read("MUSIC a\nENTITY STONE 1 1\nMUSIC b extra\n")->music, "b");
+}
+
+TEST_F(RoomFile, IsNamedAfterTheFileUpToItsFirstDot) {
+    EXPECT_EQ(read("", "room05.lvl")->name, "room05");
+    EXPECT_EQ(read("", "rooms")->name, "rooms");
+    EXPECT_EQ(read("", "a.b.lvl")->name, "a");
+    EXPECT_EQ(Room(tree.write("x.lvl", ""), "given").name, "given");
+}
+
+TEST(Room, WithoutPathItIsAnEmptyNamedRoomAndWithoutEitherItFails) {
+    Room menu(std::nullopt, "main_menu");
+    EXPECT_EQ(menu.name, "main_menu");
+    EXPECT_TRUE(menu.sprites->empty());
+    EXPECT_EQ(menu.music, "levelsoundtrack");
+    try {
+        Room nothing(std::nullopt);
+        FAIL() << "a room without path or name was made";
+    } catch (const GameError& error) {
+        EXPECT_STREQ(error.what(), "This rooms has no path or name");
+    }
+}
+
+TEST(Room, PlayerArrivesAtTheOppositeEdgeAndLast) {
+    struct Arrival {
+        Position left_by;
+        Position arrives_at;
+    };
+    // x is looked at before y: a corner wraps sideways.
+    const std::vector<Arrival> cases = {
+        {{6, 0}, {6, 8}}, {{6, 8}, {6, 0}}, {{0, 4}, {12, 4}}, {{12, 4}, {0, 4}}, {{0, 0}, {12, 0}}, {{5, 5}, {5, 5}},
+    };
+    for (const Arrival& arrival : cases) {
+        Room room(std::nullopt, "next");
+        room.sprites->append(std::make_shared<StandIn>(SpriteType::STATIC, Position(1, 1)));
+        auto player = std::make_shared<StandIn>(SpriteType::PLAYER, arrival.left_by);
+        room.add_player(player);
+        EXPECT_EQ(player->position, arrival.arrives_at);
+        EXPECT_EQ((*room.sprites)[room.sprites->size() - 1], player);
+    }
+}
+
+TEST(Room, RemovePlayerTakesTheLowestLayeredPlayerOut) {
+    Room room(std::nullopt, "here");
+    auto upper = std::make_shared<StandIn>(SpriteType::PLAYER, Position(2, 2));
+    upper->z_index = 5;
+    auto lower = std::make_shared<StandIn>(SpriteType::PLAYER, Position(3, 3));
+    lower->z_index = 1;
+    room.sprites->append(upper);
+    room.sprites->append(lower);
+    EXPECT_EQ(room.remove_player(), lower);
+    EXPECT_EQ(room.sprites->size(), 1u);
+    EXPECT_EQ(room.remove_player(), upper);
+    EXPECT_EQ(room.remove_player(), nullptr);
+}
