@@ -10,14 +10,18 @@
 
 namespace {
 
-// A picture tree with two backgrounds, both copies of the shipped one.
+// The shipped pictures and font, and two more backgrounds, both copies of
+// the shipped one.
 class Backgrounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string shipped = GameHarness::default_resource_root() + "/img/room/room_default.png";
-        tree.mkdir("img/room");
+        const std::string shipped = GameHarness::default_resource_root();
+        for (const char* folder : {"img", "font"}) {
+            std::filesystem::copy(shipped + "/" + folder, tree.mkdir(folder), std::filesystem::copy_options::recursive);
+        }
         for (const char* name : {"hall", "crypt"}) {
-            std::filesystem::copy_file(shipped, tree.path() + "/img/room/room_" + name + ".png");
+            std::filesystem::copy_file(shipped + "/img/room/room_default.png",
+                                       tree.path() + "/img/room/room_" + name + ".png");
         }
         res::set_root(tree.path());
     }
