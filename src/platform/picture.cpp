@@ -196,3 +196,9 @@ Color Picture::pixel(int x, int y) const {
     SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
     return c;
 }
+
+void Picture::save_png(const std::string& path) const {
+    if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
+        throw std::runtime_error("Cannot save picture " + path + ": " + IMG_GetError());
+    }
+}

@@ -45,6 +45,8 @@ public:
     void optimize_for_drawing();
 
     Color pixel(int x, int y) const;
+    // Writes the picture as a PNG file (screenshots for designers).
+    void save_png(const std::string& path) const;
     SDL_Surface* surface() const { return surface_.get(); }
 
 private:

@@ -1,0 +1,44 @@
+// Draws every room of every floor, and the main menu, the way the game shows
+// them and saves each picture as a PNG, so designers can look at their rooms
+// without walking there: build/telmarch_screenshots OUTPUT_DIR [WIDTH HEIGHT]
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "harness/game_harness.hpp"
+#include "platform/window.hpp"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cout << "usage: telmarch_screenshots OUTPUT_DIR [WIDTH HEIGHT]" << std::endl;
+        return 1;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    media::start();
+    const std::string out = argv[1];
+    std::filesystem::create_directories(out);
+    const std::pair<int, int> size = argc >= 4 ? std::pair{std::atoi(argv[2]), std::atoi(argv[3])} : std::pair{800, 450};
+
+    GameHarness harness(GameHarness::default_resource_root(), size);
+    harness.load();
+    Game& game = harness.game();
+    // Let the menu's labels settle before the picture is taken.
+    for (int i = 0; i < 40; ++i) harness.step({}, {}, 16);
+    harness.render_context->screen.save_png(out + "/main_menu.png");
+
+    const auto floors = game.floors;
+    for (const auto& floor : floors) {
+        if (floor->menu) continue;
+        game.current_floor = floor;  // every room, not only where the player stands
+        for (const auto& room : floor->rooms) {
+            game.set_room(room->name);
+            harness.step({}, {}, 0);
+            const std::string path = out + "/" + floor->name + "_" + room->name + ".png";
+            harness.render_context->screen.save_png(path);
+            std::cout << path << std::endl;
+        }
+    }
+    return 0;
+}
