@@ -11,6 +11,9 @@
 #include "sprites/background.hpp"
 #include "sprites/bossdoor.hpp"
 #include "sprites/door.hpp"
+#include "sprites/enemy_archer.hpp"
+#include "sprites/enemy_saber.hpp"
+#include "sprites/enemy_shielder.hpp"
 #include "sprites/stair.hpp"
 #include "sprites/stone.hpp"
 
@@ -135,7 +138,11 @@ const std::map<std::string, Maker>& items() {
 }
 
 const std::map<std::string, Maker>& enemies() {
-    static const std::map<std::string, Maker> kinds = {};
+    static const std::map<std::string, Maker> kinds = {
+        {"SABER", placed<EnemySaber>()},
+        {"ARCHER", placed<EnemyArcher>()},
+        {"SHIELDER", placed<EnemyShielder>()},
+    };
     return kinds;
 }
 

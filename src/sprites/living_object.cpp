@@ -138,6 +138,18 @@ std::optional<Rect> LivingObject::rect() const {
     return box;
 }
 
+std::optional<Rect> LivingObject::rect_with_left_swing() const {
+    auto box = LivingObject::rect();
+    if (box && attack_phase > 0 && facing == Facing::FACING_LEFT) {
+        // The left swing is drawn from further left, so the blade hangs over the next tile.
+        const int growth = static_cast<int>(width * tile_size) / 2;
+        box->x -= growth / 2;
+        box->w += growth;
+        box->x += floor_div(-tile_size, 4);
+    }
+    return box;
+}
+
 void LivingObject::die(Context& context) {
     // Strong creatures (the player) never drop anything.
     if (max_lifes < 6) drop(context, _DROP_HEART_CHANCE, _DROP_BOMB_CHANCE, _DROP_POWERUP_CHANCE);

@@ -76,6 +76,10 @@ protected:
     // The untinted frame to show now.
     virtual Picture _image() const = 0;
 
+    // The common rectangle, widened about its centre and moved left while a
+    // leftward attack shows its 1.5-tile-wide frame; for creatures that swing.
+    std::optional<Rect> rect_with_left_swing() const;
+
     // Division rounding down, so pixel offsets of odd tile sizes round the way the glide expects.
     static int floor_div(int a, int b);
 

@@ -129,14 +129,4 @@ Picture Player::_image() const {
     return frames.at(static_cast<std::size_t>(frame));
 }
 
-std::optional<Rect> Player::rect() const {
-    auto box = LivingObject::rect();
-    if (box && attack_phase > 0 && facing == Facing::FACING_LEFT) {
-        // The left swing is drawn from further left, so the blade hangs over the next tile.
-        const int growth = static_cast<int>(width * tile_size) / 2;
-        box->x -= growth / 2;
-        box->w += growth;
-        box->x += floor_div(-tile_size, 4);
-    }
-    return box;
-}
+std::optional<Rect> Player::rect() const { return rect_with_left_swing(); }

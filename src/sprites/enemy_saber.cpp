@@ -1,0 +1,14 @@
+#include "sprites/enemy_saber.hpp"
+
+SpriteClass& EnemySaber::sprite_class() {
+    static SpriteClass instance("EnemySaber", prepare_sheets("saber", 4, 2));
+    return instance;
+}
+
+EnemySaber::EnemySaber() : Enemy(sprite_class()) {
+    lifes = 3;
+    max_lifes = 3;
+    weapon_list = {std::make_shared<Sword>()};
+    selected_weapon = weapon_list.front();
+    target_distance = 0;
+}
