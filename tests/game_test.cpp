@@ -159,7 +159,7 @@ TEST_F(GameLoop, ExitRequestEndsTheLoopWithoutUpdatingSprites) {
 }
 
 TEST_F(GameLoop, QuitStillRunsTheWholeFrame) {
-    harness.step({RawEvent::key_down(Key::Escape)});
+    harness.step({RawEvent::key_down(KeyboardKey::Escape)});
     EXPECT_FALSE(game().running);
     EXPECT_EQ(log, (Log{"player"}));
 }

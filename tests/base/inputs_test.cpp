@@ -19,30 +19,30 @@ protected:
 
 TEST_F(InputMapping, HeldKeysGiveMovementEveryFrame) {
     struct Case {
-        Key key;
+        KeyboardKey key;
         E event;
     };
-    for (auto [key, event] : {Case{Key::W, E::MOVE_UP}, {Key::Up, E::MOVE_UP}, {Key::D, E::MOVE_RIGHT},
-                              {Key::Right, E::MOVE_RIGHT}, {Key::S, E::MOVE_DOWN}, {Key::Down, E::MOVE_DOWN},
-                              {Key::A, E::MOVE_LEFT}, {Key::Left, E::MOVE_LEFT}}) {
+    for (auto [key, event] : {Case{KeyboardKey::W, E::MOVE_UP}, {KeyboardKey::Up, E::MOVE_UP}, {KeyboardKey::D, E::MOVE_RIGHT},
+                              {KeyboardKey::Right, E::MOVE_RIGHT}, {KeyboardKey::S, E::MOVE_DOWN}, {KeyboardKey::Down, E::MOVE_DOWN},
+                              {KeyboardKey::A, E::MOVE_LEFT}, {KeyboardKey::Left, E::MOVE_LEFT}}) {
         backend.held = {key};
         InputManager manager(backend);
         for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(manager.get_events({}), InputEvents{event});
     }
-    backend.held = {Key::W, Key::S};
+    backend.held = {KeyboardKey::W, KeyboardKey::S};
     EXPECT_EQ(map(), (InputEvents{E::MOVE_UP, E::MOVE_DOWN}));
 }
 
 TEST_F(InputMapping, PressesCountOnceInTheFrameTheyArrive) {
     InputManager manager(backend);
-    backend.held = {Key::Space};  // still held next frame: no second ATTACK
-    EXPECT_EQ(manager.get_events({RawEvent::key_down(Key::Space), RawEvent::key_down(Key::Space)}),
+    backend.held = {KeyboardKey::Space};  // still held next frame: no second ATTACK
+    EXPECT_EQ(manager.get_events({RawEvent::key_down(KeyboardKey::Space), RawEvent::key_down(KeyboardKey::Space)}),
               InputEvents{E::ATTACK});
     EXPECT_EQ(manager.get_events({}), InputEvents{});
-    EXPECT_EQ(map({RawEvent::key_down(Key::E)}), InputEvents{E::SWAP});
-    EXPECT_EQ(map({RawEvent::key_down(Key::Q)}), InputEvents{E::BOMB});
-    EXPECT_EQ(map({RawEvent::key_down(Key::Escape), RawEvent::close()}), InputEvents{E::QUIT});
-    EXPECT_EQ(map({RawEvent::key_down(Key::Other), RawEvent::resized(10, 10)}), InputEvents{});
+    EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::E)}), InputEvents{E::SWAP});
+    EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::Q)}), InputEvents{E::BOMB});
+    EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::Escape), RawEvent::close()}), InputEvents{E::QUIT});
+    EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::Other), RawEvent::resized(10, 10)}), InputEvents{});
 }
 
 TEST_F(InputMapping, GamepadButtons) {
@@ -75,7 +75,7 @@ TEST_F(InputMapping, HatAndStickWithStrictThresholds) {
 TEST_F(InputMapping, KeyboardAndGamepadMergeIntoOneSet) {
     auto pad = add_pad(1, 4, 2);
     pad->hat_state = {0, 1};
-    backend.held = {Key::W};
+    backend.held = {KeyboardKey::W};
     EXPECT_EQ(map(), InputEvents{E::MOVE_UP});
 }
 
