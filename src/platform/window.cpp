@@ -44,7 +44,8 @@ bool font_facility_available() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
 bool mixer_facility_available() { return (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0; }
 
 void start() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO) != 0) {
+    // Audio starts on its own in open_audio: a machine without sound still plays.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());
     }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
@@ -56,7 +57,7 @@ void start() {
 }
 
 bool open_audio() {
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
         std::cout << "No audio device, playing without music: " << Mix_GetError() << std::endl;
         return false;
     }
