@@ -1,24 +1,148 @@
 #include "main_menu/main_menu.hpp"
 
+#include <array>
+#include <string>
+
 #include "base/context.hpp"
+#include "base/music_manager.hpp"
+#include "main_menu/menu_window.hpp"
+#include "sprites/hpup.hpp"
+#include "sprites/living_object.hpp"
+
+namespace {
+
+const std::string OVERLAY_KEY = "overlay";
+
+struct Entry {
+    const char* text;
+    std::pair<int, int> place;
+};
+
+constexpr std::array<Entry, 5> ENTRIES{{
+    {"EASY", {160, 150}},
+    {"ORIGINAL", {160, 210}},
+    {"HARDMODE", {160, 270}},
+    {"SOUND ON", {160, 330}},
+    {"EXIT", {160, 390}},
+}};
+
+// What each difficulty entry sets for the rest of the run.
+struct Difficulty {
+    int drop_heart_chance;
+    int heal;
+};
+
+constexpr std::array<Difficulty, 3> DIFFICULTIES{{
+    {50, 2},  // EASY
+    {30, 1},  // ORIGINAL
+    {0, 1},   // HARDMODE
+}};
+
+void prepare_menu(SpriteClass& cls, const RenderContext* render_context) {
+    const auto [width, height] = menu_resolution(render_context);
+    cls.set_picture(OVERLAY_KEY, cls.base_picture("menu/overlay.png").scaled(width, height));
+}
+
+}  // namespace
 
 SpriteClass& MainMenu::sprite_class() {
-    static SpriteClass instance("MainMenu", nullptr);
+    static SpriteClass instance("MainMenu", prepare_menu);
     return instance;
 }
 
-MainMenu::MainMenu() : Sprite(sprite_class()) { z_index = 64; }
+MainMenu::MainMenu() : Sprite(sprite_class()), sound(MusicManager::sound()) {
+    z_index = 64;
+    for (std::size_t i = 0; i < ENTRIES.size(); ++i) {
+        btns.push_back(std::make_shared<MenuFontObject>(ENTRIES[i].text, ENTRIES[i].place, i == 0));
+    }
+    // A menu rebuilt after a loss shows the music switch as it really is.
+    if (!sound) btns[SOUND_ENTRY]->renew_text("SOUND OFF");
+}
 
 std::shared_ptr<Floor> MainMenu::create_menu() {
     auto floor = std::make_shared<Floor>("main_menu");
     floor->menu = true;
     auto room = std::make_shared<Room>(std::nullopt, "main_menu");
     floor->rooms.push_back(room);
-    room->sprites->append(std::make_shared<MainMenu>());
+    auto menu = std::make_shared<MainMenu>();
+    room->sprites->append(menu);
+    for (const auto& label : menu->btns) room->sprites->append(label);
     room->music = "bosslevelsoundtrack";
     return floor;
 }
 
+Picture MainMenu::image() const { return sprite_class().picture(OVERLAY_KEY); }
+
+std::optional<Rect> MainMenu::rect() const {
+    const Picture& overlay = sprite_class().picture(OVERLAY_KEY);
+    return Rect{0, 0, overlay.width(), overlay.height()};
+}
+
 void MainMenu::update(Context& context) {
-    if (context.input_events.contains(InputEvent::ATTACK)) context.change_level = "00";
+    if (initial_ticks > 0) {
+        --initial_ticks;
+        return;
+    }
+    if (cooldown > 0) {
+        cooldown -= context.delta_t;
+        return;
+    }
+    if (exit) {
+        context.change_level = "exit";
+        return;
+    }
+    if (start) {
+        context.change_level = "00";
+        start = false;
+        return;
+    }
+    for (InputEvent event : context.input_events) handle(event);
+}
+
+void MainMenu::handle(InputEvent event) {
+    switch (event) {
+        case InputEvent::ATTACK:
+            cooldown = _INPUT_COOLDOWN;
+            choose();
+            break;
+        case InputEvent::MOVE_DOWN:
+            move_selection(1);
+            break;
+        case InputEvent::MOVE_UP:
+            move_selection(-1);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainMenu::choose() {
+    if (selected == SOUND_ENTRY) {
+        switch_sound();
+        return;
+    }
+    if (selected == EXIT_ENTRY) {
+        exit = true;
+    } else {
+        const Difficulty& difficulty = DIFFICULTIES.at(static_cast<std::size_t>(selected));
+        LivingObject::_DROP_HEART_CHANCE = difficulty.drop_heart_chance;
+        Hpup::_HEAL = difficulty.heal;
+        start = true;
+    }
+    cooldown = _LEAVE_COOLDOWN;
+    btns[selected]->blend_out();
+}
+
+void MainMenu::move_selection(int step) {
+    cooldown = _INPUT_COOLDOWN;
+    btns[selected]->blend_out();
+    const int count = static_cast<int>(btns.size());
+    selected = ((selected + step) % count + count) % count;
+    btns[selected]->blend_in();
+}
+
+void MainMenu::switch_sound() {
+    sound = !sound;
+    btns[SOUND_ENTRY]->renew_text(sound ? "SOUND ON" : "SOUND OFF");
+    MusicManager::set_sound(sound);
 }
