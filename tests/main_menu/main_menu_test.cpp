@@ -162,7 +162,12 @@ TEST_F(MainMenuScene, ChosenDifficultySurvivesLosing) {
     pass_initial_ticks();
     select(2);
     press(KeyboardKey::Space);
+    wait_for_cooldown();
+    harness.step();
+    harness.step();
+    ASSERT_EQ(harness.game().current_floor->name, "00");
     lose();
+    EXPECT_EQ(harness.game().current_floor->name, "main_menu");
     lose();
     EXPECT_EQ(LivingObject::_DROP_HEART_CHANCE, 0);
     EXPECT_EQ(Hpup::_HEAL, 1);
