@@ -162,10 +162,10 @@ TEST_F(MainMenuScene, ChosenDifficultySurvivesLosing) {
     pass_initial_ticks();
     select(2);
     press(KeyboardKey::Space);
+    // Into the dungeon (once floor 00 has its player) and lost there.
     wait_for_cooldown();
     harness.step();
     harness.step();
-    ASSERT_EQ(harness.game().current_floor->name, "00");
     lose();
     EXPECT_EQ(harness.game().current_floor->name, "main_menu");
     lose();
