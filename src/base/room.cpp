@@ -10,10 +10,16 @@
 #include "platform/directory.hpp"
 #include "sprites/background.hpp"
 #include "sprites/bossdoor.hpp"
+#include "sprites/dmgup.hpp"
 #include "sprites/door.hpp"
 #include "sprites/enemy_archer.hpp"
 #include "sprites/enemy_saber.hpp"
 #include "sprites/enemy_shielder.hpp"
+#include "sprites/hpup.hpp"
+#include "sprites/item.hpp"
+#include "sprites/key.hpp"
+#include "sprites/player.hpp"
+#include "sprites/spdup.hpp"
 #include "sprites/stair.hpp"
 #include "sprites/stone.hpp"
 
@@ -133,7 +139,10 @@ const std::map<std::string, Maker>& stones() {
 }
 
 const std::map<std::string, Maker>& items() {
-    static const std::map<std::string, Maker> kinds = {};
+    static const std::map<std::string, Maker> kinds = {
+        {"KEY", at_tile<Key>()},     {"BOSSKEY", at_tile<BossKey>()}, {"HPUP", at_tile<Hpup>()},
+        {"DMGUP", at_tile<Dmgup>()}, {"SPDUP", at_tile<Spdup>()},     {"BOMB", at_tile<Bomb>()},
+    };
     return kinds;
 }
 
@@ -161,9 +170,7 @@ SpritePtr Room::parse(const std::vector<std::string>& tokens) {
     if (keyword == "PLAYER") {
         const int x = room_tokens::to_int(tokens.at(1));
         const int y = room_tokens::to_int(tokens.at(2));
-        (void)x;
-        (void)y;
-        throw std::logic_error("no player yet");
+        return placed<Player>()(x, y);
     }
     if (keyword == "ENEMY") {
         SpritePtr enemy = make_kind(enemies(), tokens);

@@ -1,6 +1,7 @@
 #include "sprites/bossdoor.hpp"
 
 #include "base/context.hpp"
+#include "sprites/player.hpp"
 
 SpriteClass& Bossdoor::sprite_class() {
     static SpriteClass instance("Bossdoor", prepare_views("room/boss_door_locked.png"));
@@ -11,5 +12,9 @@ Bossdoor::Bossdoor(const std::string& side, std::string leads_to, int keys_neede
     : Doorway(sprite_class(), side, std::move(leads_to), keys_needed), locked(keys_needed) {}
 
 void Bossdoor::update(Context& context) {
-    (void)context;  // the lock rule reads the player's boss keys (with the player)
+    // Only a player in the doorway is looked at; otherwise the last state stays.
+    const auto player = std::dynamic_pointer_cast<Player>(lone_player_on_center(context));
+    if (!player) return;
+    locked = key_count - player->boss_keys;
+    if (locked == 0 && player->facing == facing) context.change_room = next_room;
 }

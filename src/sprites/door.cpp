@@ -4,6 +4,7 @@
 
 #include "base/context.hpp"
 #include "base/sprites.hpp"
+#include "sprites/player.hpp"
 
 namespace {
 
@@ -102,5 +103,12 @@ Door::Door(const std::string& side, std::string leads_to, int keys_needed)
     : Doorway(sprite_class(), side, std::move(leads_to), keys_needed), locked(keys_needed > 0) {}
 
 void Door::update(Context& context) {
-    (void)context;  // the lock rule follows the player's keys (with the player)
+    if (const auto player = std::dynamic_pointer_cast<Player>(lone_player_on_center(context))) {
+        // Someone stands in the doorway: pass or not, but the lock stays as it was.
+        if (player->facing == facing && !locked) context.change_room = next_room;
+        return;
+    }
+    const auto players = context.sprites->find_by_type(SpriteType::PLAYER);
+    if (players.empty()) return;
+    if (const auto* player = dynamic_cast<const Player*>(players.front().get())) locked = player->keys < key_count;
 }
