@@ -86,10 +86,10 @@ TEST_F(PlayerTest, BlockedStepStillLetsTheSameFramesAttackThrough) {
 }
 
 TEST_F(PlayerTest, HeldDirectionWalksOnWithoutPause) {
-    auto player = player_at(2, 4);
-    for (int i = 0; i < 5 * 10; ++i) frame(*player, {InputEvent::MOVE_RIGHT}, 40);
-    // 2000 ms at one step per 200 ms.
-    EXPECT_EQ(*player->position, Position(11, 4));
+    auto player = player_at(1, 4);
+    // 40 frames of 40 ms: a new step every fifth frame, in the frame the last one ends.
+    for (int i = 0; i < 40; ++i) frame(*player, {InputEvent::MOVE_RIGHT}, 40);
+    EXPECT_EQ(*player->position, Position(9, 4));
 }
 
 // ---- pickups ----------------------------------------------------------------
@@ -171,7 +171,6 @@ TEST_F(PlayerTest, SpeedUpsShortenThisPlayersStepsByATenthEach) {
 
     frame(*player, {InputEvent::MOVE_RIGHT});
     EXPECT_NEAR(player->move_cooldown_current, 145.8, 1e-9);
-    context.delta_t = 0;
     // The glide follows the shorter step: with 72.9 ms of 145.8 left, half a tile.
     frame(*player, {}, static_cast<int>(std::lround(145.8 - 72.9)));
     EXPECT_NEAR(player->rect()->x, 5 * 32 - 16, 1);
