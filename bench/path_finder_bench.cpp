@@ -59,12 +59,13 @@ void BM_FrameBusiestRoom(benchmark::State& state) {
         state.SkipWithError("no shipped room holds an enemy");
         return;
     }
-    harness.enter_floor(best_floor->name);
-    auto player = std::dynamic_pointer_cast<Player>(game.current_room->remove_player());
-    if (!player) {
-        state.SkipWithError("the floor has no player");
-        return;
+    // Straight into that room, with the floor's own player or a new one.
+    game.current_floor = best_floor;
+    std::shared_ptr<Player> player;
+    for (const auto& room : best_floor->rooms) {
+        if (auto found = std::dynamic_pointer_cast<Player>(room->remove_player())) player = found;
     }
+    if (!player) player = std::make_shared<Player>();
     game.set_room(best_room->name);
     // The first free inner tile from the middle outwards.
     for (int ring = 0; ring < 6 && !game.current_room->sprites->contains(*player); ++ring) {
