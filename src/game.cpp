@@ -19,6 +19,9 @@ Game::~Game() = default;
 
 void Game::load() {
     Sprite::_update_render_context(render_context);
+    // Requests still pending belong to the world being replaced.
+    context.change_room.reset();
+    context.change_level.reset();
     auto menu = MainMenu::create_menu();
     floors = LevelLoader().load_levels();
     floors.push_back(menu);
@@ -118,9 +121,6 @@ void Game::update() {
         if (context.lost) {
             context.lost = false;
             load();
-            // Requests made earlier in this frame belonged to the lost world.
-            context.change_room.reset();
-            context.change_level.reset();
             set_floor("main_menu");
             return;
         }
