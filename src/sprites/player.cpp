@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/context.hpp"
+#include "sprites/bomb.hpp"
 #include "sprites/dmgup.hpp"
 #include "sprites/hpup.hpp"
 #include "sprites/item.hpp"
@@ -111,8 +112,7 @@ void Player::bomb(Context& context) {
 }
 
 void Player::place_lit_bomb(Context& context) {
-    // The burning bomb joins the combat sprites; until then a laid bomb vanishes.
-    (void)context;
+    context.sprites->append(std::make_shared<DetonatingBomb>(position->x(), position->y()));
 }
 
 void Player::die(Context& context) {

@@ -5,6 +5,7 @@
 
 #include "base/context.hpp"
 #include "res.hpp"
+#include "sprites/player.hpp"
 
 namespace {
 
@@ -82,7 +83,18 @@ SideBar::SideBar() : Sprite(sprite_class()) {
     z_index = ZIndex::SKY + 10;
 }
 
-void SideBar::update(Context& context) { (void)context; }
+void SideBar::update(Context& context) {
+    // With several players the last one in layer order wins; with none the
+    // strip keeps showing what it showed.
+    for (const SpritePtr& sprite : context.sprites->find_by_type(SpriteType::PLAYER)) {
+        if (const auto* player = dynamic_cast<const Player*>(sprite.get())) render(*player);
+    }
+}
+
+void SideBar::render(const Player& player) {
+    render(SideBarCounters{player.lifes, player.keys, player.boss_keys, player.dmg_ups, player.bomb_count,
+                           player.spd_ups});
+}
 
 void SideBar::render(const SideBarCounters& counters) {
     Picture picture = sprite_class().picture("background").copy();

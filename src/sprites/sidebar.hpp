@@ -35,6 +35,8 @@ public:
     static SpriteClass& sprite_class();
 
     void update(Context& context) override;
+    // Builds a fresh picture of the player's hearts and counters.
+    void render(const Player& player);
     void render(const SideBarCounters& counters);
     // Everything drawn over the background for these counters, in drawing order.
     static std::vector<Stamp> layout(const SideBarCounters& counters);

@@ -1,6 +1,7 @@
 #include "sprites/weapons.hpp"
 
 #include "base/context.hpp"
+#include "sprites/arrow.hpp"
 #include "sprites/living_object.hpp"
 
 Weapon::Weapon(WeaponType weapon_type, int attack_damage, int attack_range)
@@ -39,17 +40,22 @@ void Weapon::attack(Context& context, SpriteType sprite_type, const Position& po
     if (target) target->damage(context, attack_damage);
 }
 
+void Weapon::shoot(Context& context, const SpritePtr& projectile) {
+    context.sprites->append(projectile);
+    projectile->update(context);
+}
+
 Sword::Sword() : Weapon(WeaponType::SWORD, 2, 1) {}
 
 Bow::Bow() : Weapon(WeaponType::BOW, 1, 4) {}
 
-// Arrows fly with the projectiles; until they exist the bow's shot goes nowhere.
-void Bow::attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) {
-    (void)context, (void)sprite_type, (void)position, (void)facing;
+// The arrow hurts whatever it meets, so the wanted kind plays no part.
+void Bow::attack(Context& context, SpriteType, const Position& position, Facing facing) {
+    shoot(context, std::make_shared<Arrow>(position, facing, SHOT_RANGE, attack_damage));
 }
 
 SpitBow::SpitBow() : Weapon(WeaponType::BOW, 1, 4) {}
 
-void SpitBow::attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) {
-    (void)context, (void)sprite_type, (void)position, (void)facing;
+void SpitBow::attack(Context& context, SpriteType, const Position& position, Facing facing) {
+    shoot(context, std::make_shared<SpitArrow>(position, facing, SHOT_RANGE, attack_damage));
 }

@@ -33,6 +33,13 @@ public:
     int attack_damage;
     // Tiles ahead that the weapon looks for a target.
     int attack_range;
+
+protected:
+    // Tiles a shot flies, whatever the weapon's own reach.
+    static constexpr int SHOT_RANGE = 4;
+    // Puts a projectile into the room and lets it take its first step at once,
+    // so a creature right in front is hit in the frame of the shot.
+    static void shoot(Context& context, const SpritePtr& projectile);
 };
 
 using WeaponPtr = std::shared_ptr<Weapon>;

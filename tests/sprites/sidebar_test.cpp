@@ -5,6 +5,7 @@
 #include "base/context.hpp"
 #include "harness/game_harness.hpp"
 #include "res.hpp"
+#include "sprites/player.hpp"
 #include "sprites/sidebar.hpp"
 
 namespace {
@@ -143,4 +144,24 @@ TEST_F(SideBarAtTile, KeepsItsLastPictureInARoomWithoutPlayer) {
     const Picture shown = sidebar->image();
     sidebar->update(context);
     EXPECT_EQ(sidebar->image().surface(), shown.surface());
+}
+
+TEST_F(SideBarAtTile, FollowsTheRoomsPlayerInEveryUpdate) {
+    auto sidebar = std::make_shared<SideBar>();
+    auto player = std::make_shared<Player>();
+    Context context;
+    context.sprites->append(player);
+    context.sprites->append(sidebar);
+    const Color full = heart_cell(FULL).pixel(25, 25);
+    const Color half = heart_cell(HALF).pixel(25, 25);
+    ASSERT_NE(full, half) << "the heart sheet should tell full from half at the centre";
+    const int top_right_x = 82 + 25;
+    const int top_right_y = 25 + 25;
+
+    player->lifes = 3;
+    sidebar->update(context);
+    EXPECT_EQ(sidebar->image().pixel(top_right_x, top_right_y), half);
+    player->lifes = 8;
+    sidebar->update(context);
+    EXPECT_EQ(sidebar->image().pixel(top_right_x, top_right_y), full);
 }

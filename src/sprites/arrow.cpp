@@ -1,0 +1,107 @@
+#include "sprites/arrow.hpp"
+
+#include <array>
+
+#include "base/context.hpp"
+#include "base/game_error.hpp"
+#include "sprites/living_object.hpp"
+
+namespace {
+
+constexpr int VIEW_SIZE = 500;
+
+const char* view_key(Facing facing) {
+    switch (facing) {
+        case Facing::FACING_UP: return "up";
+        case Facing::FACING_RIGHT: return "right";
+        case Facing::FACING_DOWN: return "down";
+        case Facing::FACING_LEFT: return "left";
+    }
+    return "up";
+}
+
+// The sheets hold the flight pictures left, up, right, down from left to right.
+constexpr std::array<Facing, 4> SHEET_ORDER = {Facing::FACING_LEFT, Facing::FACING_UP, Facing::FACING_RIGHT,
+                                               Facing::FACING_DOWN};
+
+}  // namespace
+
+SpriteClass::Prepare Arrow::prepare_views(std::string sheet_path) {
+    return [sheet_path](SpriteClass& cls, const RenderContext*) {
+        const Picture& sheet = cls.base_picture(sheet_path);
+        for (std::size_t i = 0; i < SHEET_ORDER.size(); ++i) {
+            Picture view = sheet.view({static_cast<int>(i) * VIEW_SIZE, 0, VIEW_SIZE, VIEW_SIZE});
+            Picture scaled = view.scaled(tile_size, tile_size);
+            scaled.optimize_for_drawing();
+            cls.set_picture(view_key(SHEET_ORDER[i]), std::move(scaled));
+        }
+    };
+}
+
+SpriteClass& Arrow::sprite_class() {
+    static SpriteClass instance("Arrow", prepare_views("weapon/arrow/arrows.png"));
+    return instance;
+}
+
+Arrow::Arrow(const Position& pos, Facing facing, int range, int damage)
+    : Arrow(sprite_class(), pos, facing, range, damage) {}
+
+Arrow::Arrow(SpriteClass& cls, const Position& pos, Facing facing, int range, int damage)
+    : Sprite(cls), facing(facing), range(range), damage(damage) {
+    position = pos;
+    // Above the creatures and stones of the playground, below the sky.
+    z_index = 10;
+}
+
+void Arrow::update(Context& context) {
+    if (movement_cooldown > 0) {
+        movement_cooldown -= context.delta_t;
+        return;
+    }
+    if (range < 1) {
+        context.remove_sprite(*this);
+        return;
+    }
+    movement_cooldown = _MILISECONDS_PER_TILE;
+    std::optional<Position> next;
+    try {
+        next = neighbour(*position, facing);
+    } catch (const GameError&) {
+        // Flew off the edge of the room.
+        context.remove_sprite(*this);
+        return;
+    }
+    range -= 1;
+    if (hit_creatures_on(*next, context)) {
+        context.remove_sprite(*this);
+        return;
+    }
+    position = next;
+}
+
+bool Arrow::hit_creatures_on(const Position& tile, Context& context) const {
+    // Both lists are taken before anyone is hurt, so a death on the tile
+    // cannot change who else gets hit.
+    const auto enemies = context.sprites->find_by_type_and_pos(SpriteType::ENEMY, tile);
+    const auto players = context.sprites->find_by_type_and_pos(SpriteType::PLAYER, tile);
+    bool hit = false;
+    for (const auto* targets : {&enemies, &players}) {
+        for (const SpritePtr& target : *targets) {
+            if (auto* creature = dynamic_cast<LivingObject*>(target.get())) {
+                creature->damage(context, damage);
+                hit = true;
+            }
+        }
+    }
+    return hit;
+}
+
+Picture Arrow::image() const { return Sprite::sprite_class().picture(view_key(facing)); }
+
+SpriteClass& SpitArrow::sprite_class() {
+    static SpriteClass instance("SpitArrow", prepare_views("weapon/spit_ball/spit_ball.png"));
+    return instance;
+}
+
+SpitArrow::SpitArrow(const Position& pos, Facing facing, int range, int damage)
+    : Arrow(sprite_class(), pos, facing, range, damage) {}
