@@ -13,11 +13,12 @@ struct Counted : Sprite {
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 };
 
+// Sprite classes live for the whole run, as the registry expects; so do these.
 TEST(SpriteClasses, PreparePicturesOnTheFirstObjectOnlyAndEachClassForItself) {
-    int door_prepares = 0;
-    int bossdoor_prepares = 0;
-    SpriteClass door("Door", [&](SpriteClass&, const RenderContext*) { ++door_prepares; });
-    SpriteClass bossdoor("Bossdoor", [&](SpriteClass&, const RenderContext*) { ++bossdoor_prepares; });
+    static int door_prepares = 0;
+    static int bossdoor_prepares = 0;
+    static SpriteClass door("Door", [](SpriteClass&, const RenderContext*) { ++door_prepares; });
+    static SpriteClass bossdoor("Bossdoor", [](SpriteClass&, const RenderContext*) { ++bossdoor_prepares; });
     Counted first(door);
     EXPECT_EQ(door_prepares, 1);
     Counted second(door);
@@ -29,8 +30,8 @@ TEST(SpriteClasses, PreparePicturesOnTheFirstObjectOnlyAndEachClassForItself) {
 }
 
 TEST(SpriteClasses, AddedClassIsNotPreparedUntilPropagation) {
-    int prepares = 0;
-    SpriteClass cls("Lazy", [&](SpriteClass&, const RenderContext*) { ++prepares; });
+    static int prepares = 0;
+    static SpriteClass cls("Lazy", [](SpriteClass&, const RenderContext*) { ++prepares; });
     Sprite::add_sprite_class(cls);
     EXPECT_EQ(prepares, 0);
     Counted object(cls);
@@ -39,8 +40,8 @@ TEST(SpriteClasses, AddedClassIsNotPreparedUntilPropagation) {
 
 TEST(SpriteClasses, PropagationSetsTileSizeBeforeAnyClassRescales) {
     GameHarness harness;
-    int seen_tile = 0;
-    SpriteClass cls("Watcher", [&](SpriteClass&, const RenderContext* rc) {
+    static int seen_tile = 0;
+    static SpriteClass cls("Watcher", [](SpriteClass&, const RenderContext* rc) {
         if (rc != nullptr) seen_tile = Sprite::tile_size;
     });
     Counted object(cls);
@@ -52,7 +53,7 @@ TEST(SpriteClasses, PropagationSetsTileSizeBeforeAnyClassRescales) {
 }
 
 TEST(SpriteGeometry, BoundingBoxCoversTheTilesFromTheAnchor) {
-    SpriteClass cls("Box", nullptr);
+    static SpriteClass cls("Box", nullptr);
     Counted box(cls);
     Sprite::tile_size = 50;
     Sprite::sidebar_width = 150;
