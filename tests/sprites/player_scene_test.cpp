@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harness/game_harness.hpp"
+#include "sprites/bomb.hpp"
 #include "sprites/item.hpp"
 #include "sprites/player.hpp"
 #include "sprites/stone.hpp"
@@ -58,4 +59,7 @@ TEST_F(EntranceHall, ThePlayerPicksUpTheBombBehindTheWallAndLaysIt) {
     EXPECT_EQ(player()->bomb_count, 1);
     harness.step({RawEvent::key_down(KeyboardKey::Q)}, {}, static_cast<int>(Player::_MOVE_COOLDOWN));
     EXPECT_EQ(player()->bomb_count, 0);
+    const auto lit = harness.sprites().of_class<DetonatingBomb>();
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_EQ(*lit.front()->position, Position(6, 6));
 }

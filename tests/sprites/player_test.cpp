@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sprites/bomb.hpp"
 #include "sprites/creature_fixture.hpp"
 #include "sprites/dmgup.hpp"
 #include "sprites/hpup.hpp"
@@ -182,13 +183,17 @@ TEST_F(PlayerTest, BombNeedsABombAndNoRunningCooldownAndStartsNone) {
     auto player = player_at(4, 4);
     player->bomb(context);
     EXPECT_EQ(player->bomb_count, 0);
+    EXPECT_TRUE(context.sprites->of_class<DetonatingBomb>().empty());
 
     player->bomb_count = 3;
-    player->bomb(context);
-    player->bomb(context);  // two presses, two bombs: laying one costs no cooldown
+    frame(*player, {InputEvent::BOMB});
+    frame(*player, {InputEvent::BOMB});  // two presses, two bombs: laying one costs no cooldown
     EXPECT_EQ(player->bomb_count, 1);
     EXPECT_DOUBLE_EQ(player->move_cooldown_current, 0);
     EXPECT_EQ(player->facing, Facing::FACING_DOWN);
+    const auto lit = context.sprites->of_class<DetonatingBomb>();
+    ASSERT_EQ(lit.size(), 2u);  // both still lie there: the player never collects its own lit bombs
+    for (const auto& bomb : lit) EXPECT_EQ(*bomb->position, Position(4, 4));
 
     player->move(Facing::FACING_RIGHT, context);
     player->bomb(context);
