@@ -22,6 +22,21 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Args({800, 450})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// The sidebar rebuilds its picture in every frame: a copy of the background,
+// hearts and icons scaled in advance, and five freshly rendered numbers.
+void BM_SideBarRender(benchmark::State& state) {
+    GameHarness harness(GameHarness::default_resource_root(),
+                        {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
+    harness.load();
+    SideBar sidebar;
+    const SideBarCounters counters{5, 1, 0, 2, 3, 12};
+    for (auto _ : state) {
+        sidebar.render(counters);
+        benchmark::DoNotOptimize(sidebar.image());
+    }
+}
+BENCHMARK(BM_SideBarRender)->Args({800, 450})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
 // Every sprite class re-scaling its pictures for a new window size.
 void BM_Resize(benchmark::State& state) {
     GameHarness harness;

@@ -55,20 +55,30 @@ HeartCell heart_cell(int lifes, int heart_number) {
     return NO_LIFE;
 }
 
-// Everything is scaled here, once per window size, so that a frame only
-// copies pictures and renders the five numbers.
-void prepare(SpriteClass& cls, const RenderContext*) {
+// The strip is a new picture every frame. Run-length encoded pictures would
+// be encoded anew for each new target, so these stay plain.
+void prepare_plain(SpriteClass& cls, const std::string& key, const std::string& path, int width_tiles,
+                   int height_tiles) {
     const int tile = Sprite::tile_size;
-    // Kept unencoded: the background is copied whole every frame.
-    cls.set_picture("background", cls.base_picture("sidebar.png").scaled(3 * tile, 9 * tile));
+    cls.set_picture(key, cls.base_picture(path).scaled(width_tiles * tile, height_tiles * tile));
+}
+
+// Everything is scaled here, once per window size. The icons never change,
+// so they are drawn onto the background here too, and a frame only copies
+// that, adds the hearts and renders the five numbers.
+void prepare(SpriteClass& cls, const RenderContext*) {
+    prepare_plain(cls, "background", "sidebar.png", 3, 9);
     cls.prepare_frames("hearts", "items/heart/heart.png", 3, 1, 1);
-    cls.prepare_picture("key", "items/key/key.png", 1, 1);
-    cls.prepare_picture("boss_key", "items/key/boss_key.png", 1, 1);
-    cls.prepare_picture("dmg_up", "items/powerup/dmg_up.png", 1, 1);
-    cls.prepare_picture("bomb", "items/bomb/bomb.png", 1, 1);
-    cls.prepare_picture("spd_up", "items/powerup/spd_up.png", 1, 1);
+    prepare_plain(cls, "key", "items/key/key.png", 1, 1);
+    prepare_plain(cls, "boss_key", "items/key/boss_key.png", 1, 1);
+    prepare_plain(cls, "dmg_up", "items/powerup/dmg_up.png", 1, 1);
+    prepare_plain(cls, "bomb", "items/bomb/bomb.png", 1, 1);
+    prepare_plain(cls, "spd_up", "items/powerup/spd_up.png", 1, 1);
+    Picture strip = cls.picture("background").copy();
+    for (const SideBar::Stamp& icon : SideBar::icon_layout()) strip.draw(icon.picture, icon.x, icon.y);
+    cls.set_picture("strip", std::move(strip));
     cls.set_font("counter", Font(res::FONT_DIR + "Game_font.ttf",
-                                 static_cast<int>(tile * SideBar::_FONT_SIZE_PER_TILE)));
+                                 static_cast<int>(Sprite::tile_size * SideBar::_FONT_SIZE_PER_TILE)));
 }
 
 }  // namespace
@@ -97,22 +107,31 @@ void SideBar::render(const Player& player) {
 }
 
 void SideBar::render(const SideBarCounters& counters) {
-    Picture picture = sprite_class().picture("background").copy();
+    Picture picture = sprite_class().picture("strip").copy();
     for (const Stamp& stamp : layout(counters)) picture.draw(stamp.picture, stamp.x, stamp.y);
     _image = std::move(picture);
+}
+
+std::vector<SideBar::Stamp> SideBar::icon_layout() {
+    const SpriteClass& cls = sprite_class();
+    std::vector<Stamp> stamps;
+    stamps.reserve(COUNTER_ROWS.size());
+    for (const CounterRow& row : COUNTER_ROWS) {
+        stamps.push_back({cls.picture(row.icon), pixels(ICON_X), pixels(row.icon_y)});
+    }
+    return stamps;
 }
 
 std::vector<SideBar::Stamp> SideBar::layout(const SideBarCounters& counters) {
     const SpriteClass& cls = sprite_class();
     const auto& hearts = cls.frames("hearts");
     std::vector<Stamp> stamps;
-    stamps.reserve(HEART_SLOTS.size() + 2 * COUNTER_ROWS.size());
+    stamps.reserve(HEART_SLOTS.size() + COUNTER_ROWS.size());
     for (const HeartSlot& slot : HEART_SLOTS) {
         stamps.push_back({hearts[heart_cell(counters.lifes, slot.number)], pixels(slot.x), pixels(slot.y)});
     }
     const Font& font = cls.font("counter");
     for (const CounterRow& row : COUNTER_ROWS) {
-        stamps.push_back({cls.picture(row.icon), pixels(ICON_X), pixels(row.icon_y)});
         stamps.push_back({font.render(std::to_string(counters.*row.counter), TEXT_COLOR), pixels(TEXT_X),
                           pixels(row.text_y)});
     }

@@ -38,7 +38,9 @@ public:
     // Builds a fresh picture of the player's hearts and counters.
     void render(const Player& player);
     void render(const SideBarCounters& counters);
-    // Everything drawn over the background for these counters, in drawing order.
+    // The five counter icons, which stay put whatever the counters say.
+    static std::vector<Stamp> icon_layout();
+    // The hearts, then the five numbers top to bottom, for these counters.
     static std::vector<Stamp> layout(const SideBarCounters& counters);
 
     Picture image() const override { return _image; }

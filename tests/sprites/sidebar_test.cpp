@@ -45,7 +45,7 @@ Point at(const SideBar::Stamp& stamp) { return {stamp.x, stamp.y}; }
 
 TEST_F(SideBarAtTile, PlacesHeartsIconsAndNumbersOnTheStartWindowsPixels) {
     const auto stamps = SideBar::layout({8, 1, 2, 3, 4, 5});
-    ASSERT_EQ(stamps.size(), 14u);
+    ASSERT_EQ(stamps.size(), 9u);
     // Hearts drawn bottom right first, top left last.
     const std::array<Point, 4> hearts = {{{82, 90}, {17, 90}, {82, 25}, {17, 25}}};
     for (std::size_t i = 0; i < hearts.size(); ++i) {
@@ -53,14 +53,15 @@ TEST_F(SideBarAtTile, PlacesHeartsIconsAndNumbersOnTheStartWindowsPixels) {
         EXPECT_EQ(stamps[i].picture.width(), 50);
         EXPECT_EQ(stamps[i].picture.height(), 50);
     }
-    // Each counter row: icon, then its number.
+    // Counter rows top to bottom: the icon, and its number beside it.
+    const auto icons = SideBar::icon_layout();
+    ASSERT_EQ(icons.size(), 5u);
     const std::array<int, 5> icon_y = {150, 206, 262, 318, 374};
     const std::array<int, 5> text_y = {157, 213, 269, 325, 381};
     for (std::size_t row = 0; row < 5; ++row) {
-        const SideBar::Stamp& icon = stamps[4 + 2 * row];
-        const SideBar::Stamp& text = stamps[5 + 2 * row];
-        EXPECT_EQ(at(icon), (Point{17, icon_y[row]})) << "row " << row;
-        EXPECT_EQ(icon.picture.width(), 50);
+        const SideBar::Stamp& text = stamps[4 + row];
+        EXPECT_EQ(at(icons[row]), (Point{17, icon_y[row]})) << "row " << row;
+        EXPECT_EQ(icons[row].picture.width(), 50);
         EXPECT_EQ(at(text), (Point{90, text_y[row]})) << "row " << row;
         EXPECT_TRUE(text.picture) << "row " << row;
     }
@@ -105,6 +106,10 @@ TEST_F(SideBarAtTile, BuiltPictureCoversTheStripWithTheHeartsInPlace) {
     ASSERT_NE(full_centre, empty_centre) << "the heart sheet should tell full from empty at the centre";
     ASSERT_EQ(full_centre.a, 255);
     EXPECT_EQ(full.pixel(17 + 25, 25 + 25), full_centre);
+    // The bomb icon's centre, at (17, 318) on the strip.
+    const Picture& bomb_icon = SideBar::sprite_class().picture("bomb");
+    ASSERT_EQ(bomb_icon.pixel(25, 25).a, 255) << "the bomb icon should be solid at its centre";
+    EXPECT_EQ(full.pixel(17 + 25, 318 + 25), bomb_icon.pixel(25, 25));
     // A new picture every time: the earlier one is left as it was.
     EXPECT_NE(full.surface(), empty.surface());
     EXPECT_EQ(full.pixel(17 + 25, 25 + 25), full_centre);
@@ -113,8 +118,8 @@ TEST_F(SideBarAtTile, BuiltPictureCoversTheStripWithTheHeartsInPlace) {
 TEST_F(SideBarAtTile, NumbersAreWrittenAsPlainDigits) {
     const auto one = SideBar::layout({8, 1, 0, 0, 0, 0});
     const auto twelve = SideBar::layout({8, 12, 0, 0, 0, 0});
-    const Picture& one_text = one[5].picture;
-    const Picture& twelve_text = twelve[5].picture;
+    const Picture& one_text = one[4].picture;
+    const Picture& twelve_text = twelve[4].picture;
     const Font& font = SideBar::sprite_class().font("counter");
     EXPECT_EQ(twelve_text.width(), font.measure("12").first);
     EXPECT_GT(twelve_text.width(), one_text.width());
