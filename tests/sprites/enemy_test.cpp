@@ -340,3 +340,13 @@ TEST(Enemy, ASabersKillingBlowLosesTheGame) {
     EXPECT_EQ(harness.game().current_room->name, "main_menu");
     LivingObject::_DROP_HEART_CHANCE = 30;
 }
+
+TEST(EnemyArcher, SpitHitsAnEnemyStandingInItsWayInsteadOfThePlayer) {
+    Random::seed(7);
+    Arena arena({6, 4});
+    arena.add<EnemyArcher>({3, 4}, Facing::FACING_RIGHT);
+    const auto shielder = arena.add<EnemyShielder>({5, 4}, Facing::FACING_RIGHT);
+    for (int frame = 0; frame < 10; ++frame) arena.frame(16);
+    EXPECT_EQ(shielder->lifes, shielder->max_lifes - 1);
+    EXPECT_EQ(arena.player->lifes, arena.player->max_lifes);
+}
