@@ -20,7 +20,7 @@ deps:
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) --target telmarch
 
 play: build
 	./build/telmarch
@@ -31,6 +31,7 @@ test: deps
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	cmake --build build -j $(JOBS) --target telmarch_bench
 	./build/telmarch_bench
 
 clean:
