@@ -13,6 +13,19 @@ enum class Facing { FACING_UP = 0, FACING_RIGHT = 1, FACING_DOWN = 2, FACING_LEF
 inline constexpr std::array<Facing, 4> ALL_FACINGS = {Facing::FACING_UP, Facing::FACING_RIGHT, Facing::FACING_DOWN,
                                                       Facing::FACING_LEFT};
 
+// The word for a facing, as picture files and sheet keys name it.
+inline const char* facing_name(Facing facing) {
+    switch (facing) {
+        case Facing::FACING_UP: return "up";
+        case Facing::FACING_RIGHT: return "right";
+        case Facing::FACING_DOWN: return "down";
+        case Facing::FACING_LEFT: return "left";
+    }
+    return "up";
+}
+
+inline bool is_sideways(Facing facing) { return facing == Facing::FACING_LEFT || facing == Facing::FACING_RIGHT; }
+
 inline Facing facing_from_number(int number) { return static_cast<Facing>(((number % 4) + 4) % 4); }
 inline int facing_number(Facing facing) { return static_cast<int>(facing); }
 

@@ -10,16 +10,6 @@ namespace {
 
 constexpr int VIEW_SIZE = 500;
 
-const char* view_key(Facing facing) {
-    switch (facing) {
-        case Facing::FACING_UP: return "up";
-        case Facing::FACING_RIGHT: return "right";
-        case Facing::FACING_DOWN: return "down";
-        case Facing::FACING_LEFT: return "left";
-    }
-    return "up";
-}
-
 // The sheets hold the flight pictures left, up, right, down from left to right.
 constexpr std::array<Facing, 4> SHEET_ORDER = {Facing::FACING_LEFT, Facing::FACING_UP, Facing::FACING_RIGHT,
                                                Facing::FACING_DOWN};
@@ -33,7 +23,7 @@ SpriteClass::Prepare Arrow::prepare_views(std::string sheet_path) {
             Picture view = sheet.view({static_cast<int>(i) * VIEW_SIZE, 0, VIEW_SIZE, VIEW_SIZE});
             Picture scaled = view.scaled(tile_size, tile_size);
             scaled.optimize_for_drawing();
-            cls.set_picture(view_key(SHEET_ORDER[i]), std::move(scaled));
+            cls.set_picture(facing_name(SHEET_ORDER[i]), std::move(scaled));
         }
     };
 }
@@ -96,7 +86,7 @@ bool Arrow::hit_creatures_on(const Position& tile, Context& context) const {
     return hit;
 }
 
-Picture Arrow::image() const { return Sprite::sprite_class().picture(view_key(facing)); }
+Picture Arrow::image() const { return Sprite::sprite_class().picture(facing_name(facing)); }
 
 SpriteClass& SpitArrow::sprite_class() {
     static SpriteClass instance("SpitArrow", prepare_views("weapon/spit_ball/spit_ball.png"));

@@ -9,18 +9,6 @@
 
 namespace {
 
-const char* facing_name(Facing facing) {
-    switch (facing) {
-        case Facing::FACING_UP: return "up";
-        case Facing::FACING_RIGHT: return "right";
-        case Facing::FACING_DOWN: return "down";
-        case Facing::FACING_LEFT: return "left";
-    }
-    return "up";
-}
-
-bool sideways(Facing facing) { return facing == Facing::FACING_LEFT || facing == Facing::FACING_RIGHT; }
-
 std::string sheet_key(const char* action, Facing facing) { return std::string(action) + "/" + facing_name(facing); }
 
 bool ignored(SpriteType type) {
@@ -39,7 +27,7 @@ SpriteClass::Prepare Enemy::prepare_sheets(std::string kind, int walk_frames, in
             if (attack_frames == 0) continue;
             const std::string attack = sheet_key("attack", facing);
             sprite_class.prepare_frames(attack, "enemy/" + kind + "/" + attack + ".png", attack_frames,
-                                        _WIDTH * (sideways(facing) ? 1.5 : 1), _HEIGHT);
+                                        _WIDTH * (is_sideways(facing) ? 1.5 : 1), _HEIGHT);
         }
     };
 }

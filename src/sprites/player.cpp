@@ -12,18 +12,6 @@
 
 namespace {
 
-const char* facing_name(Facing facing) {
-    switch (facing) {
-        case Facing::FACING_UP: return "up";
-        case Facing::FACING_RIGHT: return "right";
-        case Facing::FACING_DOWN: return "down";
-        case Facing::FACING_LEFT: return "left";
-    }
-    return "down";
-}
-
-bool sideways(Facing facing) { return facing == Facing::FACING_LEFT || facing == Facing::FACING_RIGHT; }
-
 // Sheets are kept under "<weapon>/<action>/<facing>", the same as their files below "player/".
 std::string sheet_key(const std::string& weapon_action, Facing facing) {
     return weapon_action + "/" + facing_name(facing);
@@ -39,7 +27,7 @@ void prepare_sheets(SpriteClass& sprite_class, const RenderContext*) {
         }
         // Sideways swings reach half a tile past the player's own tile.
         const std::string attack = sheet_key("sword/attack", facing);
-        sprite_class.prepare_frames(attack, "player/" + attack + ".png", 2, w * (sideways(facing) ? 1.5 : 1), h);
+        sprite_class.prepare_frames(attack, "player/" + attack + ".png", 2, w * (is_sideways(facing) ? 1.5 : 1), h);
     }
 }
 
