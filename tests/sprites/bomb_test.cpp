@@ -88,8 +88,8 @@ TEST_F(BombTest, BreaksBreakableStonesOnlyAndLeavesEverythingElse) {
     auto breakable = put<BreakableStone>(7, 5);  // diagonal
     auto stone = put<Stone>(5, 4);
     auto movable = put<MovableStone>(6, 3);
-    auto item = put<Thing>(SpriteType::ITEM, 5, 5);
-    auto door = put<Thing>(SpriteType::DOOR, 7, 3);
+    auto item = put<StandIn>(SpriteType::ITEM, Position(5, 5));
+    auto door = put<StandIn>(SpriteType::DOOR, Position(7, 3));
     put<DetonatingBomb>(6, 4);
     burn_down();
     EXPECT_FALSE(context.sprites->contains(*breakable));

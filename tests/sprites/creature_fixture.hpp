@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/context.hpp"
+#include "base/stand_in.hpp"
 #include "platform/directory.hpp"
 #include "res.hpp"
 #include "sprites/living_object.hpp"
@@ -38,22 +39,6 @@ protected:
     int animation_length() const override { return 4; }
     double miliseconds_per_frame() const override { return 200; }
     Picture _image() const override { return class_frame(); }
-
-private:
-    SpriteType type_;
-};
-
-// Something of a chosen kind lying on one tile.
-class Thing : public Sprite {
-public:
-    Thing(SpriteType type, int x, int y) : Sprite(sprite_class()), type_(type) { position = Position(x, y); }
-    static SpriteClass& sprite_class() {
-        static SpriteClass instance("Thing", nullptr);
-        return instance;
-    }
-    void update(Context&) override {}
-    Picture image() const override { return {}; }
-    SpriteType sprite_type() const override { return type_; }
 
 private:
     SpriteType type_;

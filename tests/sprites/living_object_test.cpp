@@ -46,7 +46,7 @@ TEST_F(LivingObjectTest, BlockedStepTurnsAndClearsTheAttackButCostsNothing) {
         if (c.occupant) {
             try {
                 const Position target = neighbour(Position(c.x, c.y), c.facing);
-                put<Thing>(*c.occupant, target.x(), target.y());
+                put<StandIn>(*c.occupant, Position(target.x(), target.y()));
             } catch (const GameError&) {
             }
         }
@@ -64,7 +64,7 @@ TEST_F(LivingObjectTest, PickupsGhostsAndDoorSpritesDoNotBlock) {
     for (SpriteType kind : {SpriteType::ITEM, SpriteType::GHOST, SpriteType::DOOR}) {
         context.sprites = std::make_shared<Sprites>();
         auto walker = creature_at(5, 5);
-        put<Thing>(kind, 5, 4);
+        put<StandIn>(kind, Position(5, 4));
         walker->move(Facing::FACING_UP, context);
         EXPECT_EQ(*walker->position, Position(5, 4)) << static_cast<int>(kind);
     }
@@ -101,7 +101,7 @@ TEST_F(LivingObjectTest, StoneThatCannotMoveBlocksAtNoCost) {
         context.sprites = std::make_shared<Sprites>();
         auto pusher = creature_at(c.stone_x, c.stone_y + 1);
         auto stone = put<MovableStone>(c.stone_x, c.stone_y);
-        if (c.behind) put<Thing>(*c.behind, c.stone_x, c.stone_y - 1);
+        if (c.behind) put<StandIn>(*c.behind, Position(c.stone_x, c.stone_y - 1));
         pusher->move(Facing::FACING_UP, context);
         EXPECT_EQ(*stone->position, Position(c.stone_x, c.stone_y));
         EXPECT_EQ(*pusher->position, Position(c.stone_x, c.stone_y + 1));

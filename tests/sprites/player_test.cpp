@@ -118,7 +118,7 @@ TEST_F(PlayerTest, EveryPickupOnTheTileIsCollectedInOneFrame) {
 
 TEST_F(PlayerTest, ThingsOfKindItemThatAreNoPickupStayWhereTheyLie) {
     auto player = player_at(4, 4);
-    auto lit_bomb = put<Thing>(SpriteType::ITEM, 4, 4);
+    auto lit_bomb = put<StandIn>(SpriteType::ITEM, Position(4, 4));
     frame(*player, {});
     EXPECT_TRUE(context.sprites->contains(*lit_bomb));
 }

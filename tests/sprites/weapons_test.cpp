@@ -56,7 +56,7 @@ TEST_F(WeaponTest, SwordSwungAtTheEdgeFacingOutDoesNothing) {
 TEST_F(WeaponTest, TheNearestTargetWinsAndNothingOnTheWayBlocks) {
     auto farther = creature_at(9, 4);
     auto nearer = creature_at(8, 4);
-    put<Thing>(SpriteType::STATIC, 6, 4);
+    put<StandIn>(SpriteType::STATIC, Position(6, 4));
     creature_at(7, 4, SpriteType::PLAYER);  // not the kind looked for
     Bow bow;
     EXPECT_EQ(bow.find_target(context, SpriteType::ENEMY, Position(5, 4), F::FACING_RIGHT), nearer);
