@@ -118,31 +118,6 @@ TEST_F(GameLoop, RoomChangeComesBeforeFloorChangeBothBeforeTheWalk) {
     EXPECT_EQ(log, (Log{"c-player", "in-c"}));
 }
 
-TEST_F(GameLoop, DoorToAMissingRoomIsReportedAndThePlayerStays) {
-    game().context.change_room = "room99";
-    testing::internal::CaptureStdout();
-    harness.step();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Room room99 not found\n");
-    EXPECT_EQ(game().current_room->name, "a");
-    EXPECT_TRUE(room("a")->sprites->contains(*player));
-    EXPECT_EQ(player->position, Position(6, 0));
-    EXPECT_TRUE(game().running);
-}
-
-TEST_F(GameLoop, FloorWhereNobodyStandsIsNotEntered) {
-    testing::internal::CaptureStdout();
-    game().set_floor("empty");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No room has a player\n");
-    EXPECT_EQ(game().current_floor->name, "t");
-    EXPECT_EQ(game().current_room->name, "a");
-}
-
-TEST_F(GameLoop, UnknownFloorNameReentersTheCurrentFloor) {
-    game().set_floor("nowhere");
-    EXPECT_EQ(game().current_floor->name, "t");
-    EXPECT_EQ(game().current_room->name, "a");
-}
-
 TEST_F(GameLoop, SidebarJoinsRoomsOfLevelFloorsOnly) {
     game().set_room("b");
     EXPECT_TRUE(room("b")->sprites->contains(*game().sidebar));

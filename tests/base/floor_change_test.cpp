@@ -59,6 +59,7 @@ TEST_F(FloorChange, ARoomTheFloorLacksIsReportedAndThePlayerStays) {
     EXPECT_EQ(game().current_room->name, "a");
     EXPECT_TRUE(game().current_room->sprites->contains(*player));
     EXPECT_EQ(player->position, Position(6, 0));
+    EXPECT_TRUE(game().running);
 }
 
 TEST_F(FloorChange, TheSidebarIsInEveryEnteredRoomOnceAndLast) {
