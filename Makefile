@@ -6,8 +6,12 @@ PACKAGES := cmake g++ make pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-dotgothic16
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+RUNS ?= 3
 
-.PHONY: deps build play test bench clean
+# Only the whole-process benchmark needs an X server and a way to drive it.
+BENCH_REAL_PACKAGES := xvfb xdotool python3
+
+.PHONY: deps build play test bench bench-real clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -33,6 +37,17 @@ test: deps
 bench: build
 	cmake --build build -j $(JOBS) --target telmarch_bench
 	./build/telmarch_bench
+
+bench-real: build
+	@missing=$$(for p in $(BENCH_REAL_PACKAGES); do \
+		dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		$(SUDO) apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
+	python3 bench/real/run.py build $(RUNS)
 
 clean:
 	rm -rf build build-test

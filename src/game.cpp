@@ -144,7 +144,9 @@ void Game::game() {
     while (running) {
         update();
         render();
-        context.delta_t = clock_.tick(FRAMES_PER_SECOND);
+        // Shown as soon as it is drawn, then the clock waits out the frame:
+        // a picture (a resize above all) reaches the screen a frame sooner.
         render_context.present();
+        context.delta_t = clock_.tick(FRAMES_PER_SECOND);
     }
 }

@@ -22,7 +22,7 @@ bool Telmarch20::initialize() {
     MusicManager::set_stream(music_.get());
     res::set_root(program_directory() + "res");
     render_context = std::make_unique<RenderContext>(std::pair{800, 450});
-    clock_ = std::make_unique<SdlFrameClock>();
+    clock_ = std::make_unique<PacedFrameClock>(time_);
     game = std::make_unique<Game>(*render_context, input_, *clock_);
     return true;
 }

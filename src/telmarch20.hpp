@@ -21,7 +21,8 @@ public:
 
 private:
     SdlInputBackend input_;
-    std::unique_ptr<SdlFrameClock> clock_;
+    SystemTime time_;
+    std::unique_ptr<PacedFrameClock> clock_;
     std::unique_ptr<MixerMusicStream> music_;
 };
 

@@ -1,20 +1,32 @@
 #include "platform/frame_clock.hpp"
 
-#include <SDL.h>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
-SdlFrameClock::SdlFrameClock() : last_(SDL_GetPerformanceCounter()) {}
+double SystemTime::now_ms() {
+    const auto since_epoch = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double, std::milli>(since_epoch).count();
+}
 
-int SdlFrameClock::tick(int fps) {
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const std::uint64_t frame = frequency / static_cast<std::uint64_t>(fps);
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    // Sleep for the bulk of the wait, then spin the last millisecond for accuracy.
-    while (now - last_ < frame) {
-        const std::uint64_t left_ms = (frame - (now - last_)) * 1000 / frequency;
-        if (left_ms > 1) SDL_Delay(static_cast<Uint32>(left_ms - 1));
-        now = SDL_GetPerformanceCounter();
+void SystemTime::sleep_ms(double duration) {
+    if (duration <= 0) return;
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(duration));
+}
+
+PacedFrameClock::PacedFrameClock(TimeSource& time) : time_(time), last_(time.now_ms()) {}
+
+int PacedFrameClock::tick(int fps) {
+    const double deadline = last_ + 1000.0 / fps;
+    double now = time_.now_ms();
+    // A sleep may wake a little early; sleeping again for the rest is still no spin.
+    for (int attempt = 0; now < deadline && attempt < 4; ++attempt) {
+        time_.sleep_ms(deadline - now);
+        now = time_.now_ms();
     }
-    const int elapsed = static_cast<int>((now - last_) * 1000 / frequency);
+    const double elapsed = now - last_ + carried_;
+    const double whole = std::floor(elapsed);
+    carried_ = elapsed - whole;
     last_ = now;
-    return elapsed;
+    return static_cast<int>(whole);
 }

@@ -43,7 +43,17 @@ bool font_facility_available() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
 // Music needs the mixer with its Ogg Vorbis decoder.
 bool mixer_facility_available() { return (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0; }
 
+void prefer_software_present() {
+    // Without a GPU driver SDL would hide a software OpenGL renderer behind the
+    // window's picture: every frame uploaded as a texture and rasterised on two
+    // more threads. Copying the picture straight into the window (X11 shared
+    // memory) costs a fraction of that. Default priority, so a player's own
+    // SDL_FRAMEBUFFER_ACCELERATION setting still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 void start() {
+    prefer_software_present();
     // Audio starts on its own in open_audio: a machine without sound still plays.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());

@@ -31,6 +31,9 @@ private:
 namespace media {
 bool font_facility_available();
 bool mixer_facility_available();
+// Asks SDL to present the window's picture without an OpenGL detour, unless
+// the user's environment says otherwise.
+void prefer_software_present();
 // Starts video, joysticks, pictures and fonts; throws when SDL cannot start.
 void start();
 // Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples.

@@ -12,6 +12,11 @@
 
 namespace {
 
+bool is_movement(InputEvent event) {
+    return event == InputEvent::MOVE_UP || event == InputEvent::MOVE_DOWN || event == InputEvent::MOVE_LEFT ||
+           event == InputEvent::MOVE_RIGHT;
+}
+
 // Sheets are kept under "<weapon>/<action>/<facing>", the same as their files below "player/".
 std::string sheet_key(const std::string& weapon_action, Facing facing) {
     return weapon_action + "/" + facing_name(facing);
@@ -50,7 +55,15 @@ Player::Player() : LivingObject(sprite_class(), _WIDTH, _HEIGHT) {
 void Player::update(Context& context) {
     LivingObject::update(context);
     find_item(context);
-    for (InputEvent event : context.input_events) handle(event, context);
+    // Presses first: while a direction is held, the step taken this frame would
+    // start the cooldown and refuse a press made in the very frame the player
+    // became ready, so Space, E and Q would be lost while walking.
+    for (InputEvent event : context.input_events) {
+        if (!is_movement(event)) handle(event, context);
+    }
+    for (InputEvent event : context.input_events) {
+        if (is_movement(event)) handle(event, context);
+    }
 }
 
 void Player::handle(InputEvent event, Context& context) {

@@ -93,6 +93,39 @@ TEST_F(PlayerTest, HeldDirectionWalksOnWithoutPause) {
     EXPECT_EQ(*player->position, Position(9, 4));
 }
 
+TEST_F(PlayerTest, PressInTheFrameTheStepEndsIsTakenWhileADirectionIsHeld) {
+    struct Case {
+        InputEvent press;
+        Position after;  // a bomb costs no cooldown, so the walk goes on
+        bool bow_selected;
+        int attack_phase;
+        std::size_t lit_bombs;
+    };
+    const Case cases[] = {
+        {InputEvent::ATTACK, {2, 4}, false, 1, 0},
+        {InputEvent::SWAP, {2, 4}, true, 0, 0},
+        {InputEvent::BOMB, {3, 4}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.press));
+        context.sprites = std::make_shared<Sprites>();
+        auto player = player_at(1, 4);
+        player->bomb_count = 1;
+        // Right held, 40 ms frames: a step in the first frame, ready again in the sixth.
+        for (int i = 0; i < 5; ++i) frame(*player, {InputEvent::MOVE_RIGHT}, 40);
+        ASSERT_EQ(*player->position, Position(2, 4));
+        frame(*player, {InputEvent::MOVE_RIGHT, c.press}, 40);
+        EXPECT_EQ(*player->position, c.after);
+        EXPECT_EQ(player->selected_weapon == player->weapon_list[1], c.bow_selected);
+        EXPECT_EQ(player->attack_phase, c.attack_phase);
+        const auto lit = context.sprites->of_class<DetonatingBomb>();
+        ASSERT_EQ(lit.size(), c.lit_bombs);
+        if (!lit.empty()) {
+            EXPECT_EQ(*lit.front()->position, Position(2, 4));
+        }
+    }
+}
+
 // ---- pickups ----------------------------------------------------------------
 
 TEST_F(PlayerTest, EveryPickupOnTheTileIsCollectedInOneFrame) {

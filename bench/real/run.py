@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Whole-process benchmark: the game and the floor program in a real X window.
+
+Both programs run under Xvfb with a probe preloaded that logs every present
+(time, window size, process CPU time). For each program and run the script
+measures start-up (exec to first present), CPU per frame and fps at
+800x450, 1920x1080 and 3840x2160 while scripted input plays (the game enters
+floor 00 and walks), the latency of each resize (request to the first present
+at the new size), peak memory at 800x450 and the memory after a trip to 4K
+and back. It prints min and median over the runs and each ratio to the floor.
+
+usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR]
+(GAME_BUILD_DIR: another build of the game to measure against the same floor)
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+SIZES = [(800, 450), (1920, 1080), (3840, 2160)]
+# Every transition among the three sizes once, ending where it began.
+TRANSITIONS = [(800, 450), (1920, 1080), (3840, 2160), (800, 450), (3840, 2160), (1920, 1080), (800, 450)]
+MEASURE_SECONDS = 2.0
+DISPLAY = os.environ.get("BENCH_DISPLAY", ":93")
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
+                          env=dict(os.environ, DISPLAY=DISPLAY)).stdout.strip()
+
+
+class Probe:
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self):
+        try:
+            with open(self.path) as f:
+                rows = [line.split() for line in f if line.endswith("\n")]
+        except FileNotFoundError:
+            return []
+        return [(int(t), int(w), int(h), int(c)) for t, w, h, c in rows]
+
+    def wait(self, predicate, timeout=20.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            for row in self.lines():
+                if predicate(row):
+                    return row
+            time.sleep(0.005)
+        raise TimeoutError("no present matched")
+
+
+def memory_kb(pid, field):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def one_run(name, command, workdir, probe_lib, is_game):
+    log = f"/tmp/bench_real_{os.getpid()}_{name}.log"
+    if os.path.exists(log):
+        os.remove(log)
+    env = dict(os.environ, DISPLAY=DISPLAY, LD_PRELOAD=probe_lib, PRESENT_PROBE_LOG=log)
+    start_ns = time.monotonic_ns()
+    proc = subprocess.Popen(command, cwd=workdir, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    probe = Probe(log)
+    result = {}
+    try:
+        first = probe.wait(lambda r: True)
+        result["start-up ms"] = (first[0] - start_ns) / 1e6
+        window = ""
+        for _ in range(200):
+            window = xdotool("search", "--pid", str(proc.pid), "--onlyvisible", "--name", ".")
+            if window:
+                break
+            time.sleep(0.02)
+        window = window.split()[0]
+        xdotool("windowfocus", "--sync", window)
+        if is_game:
+            # The idle menu first, then EASY: the menu needs its start-up frames.
+            result["idle menu CPU ms/frame"] = measure(probe, 1.0)[0]
+            xdotool("key", "--delay", "100", "space")
+            time.sleep(1.5)
+        size = (800, 450)
+        for target in SIZES:
+            if target != size:
+                resize(window, probe, target)
+                size = target
+            walker = walk(is_game)
+            cpu, fps = measure(probe, MEASURE_SECONDS)
+            stop(walker)
+            result[f"CPU ms/frame {target[0]}x{target[1]}"] = cpu
+            result[f"fps {target[0]}x{target[1]}"] = fps
+            if target == (800, 450):
+                result["peak memory MB at 800x450"] = memory_kb(proc.pid, "VmHWM") / 1024
+                result["_rss_800"] = memory_kb(proc.pid, "VmRSS") / 1024
+        # Back to the start of the transition walk.
+        resize(window, probe, (800, 450))
+        time.sleep(0.5)
+        for a, b in zip(TRANSITIONS, TRANSITIONS[1:]):
+            ms = resize(window, probe, b)
+            result[f"resize ms {a[1]}p->{b[1]}p"] = ms
+            time.sleep(0.4)
+            if b == (800, 450):
+                result["memory MB at 800x450 after 4K"] = memory_kb(proc.pid, "VmRSS") / 1024
+        xdotool("key", "--window", window, "Escape")
+        proc.wait(timeout=10)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        if os.path.exists(log):
+            os.remove(log)
+    return result
+
+
+def resize(window, probe, size):
+    sent = time.monotonic_ns()
+    xdotool("windowsize", window, str(size[0]), str(size[1]))
+    row = probe.wait(lambda r: r[0] > sent and (r[1], r[2]) == size)
+    return (row[0] - sent) / 1e6
+
+
+def measure(probe, seconds):
+    time.sleep(0.3)  # let the first frames at a new size pass
+    begin = probe.lines()[-1]
+    time.sleep(seconds)
+    rows = probe.lines()
+    end = rows[-1]
+    frames = sum(1 for r in rows if begin[0] < r[0] <= end[0])
+    if frames == 0:
+        return float("nan"), 0.0
+    return (end[3] - begin[3]) / 1e6 / frames, frames / ((end[0] - begin[0]) / 1e9)
+
+
+def walk(is_game):
+    """Holds Right and Left in turn (the entrance hall's player walks to and fro)."""
+    if not is_game:
+        return None
+    script = "while true; do xdotool keydown Right; sleep 0.6; xdotool keyup Right; " \
+             "xdotool keydown Left; sleep 0.6; xdotool keyup Left; done"
+    return subprocess.Popen(["sh", "-c", script], env=dict(os.environ, DISPLAY=DISPLAY),
+                            start_new_session=True)
+
+
+def stop(walker):
+    if walker is None:
+        return
+    os.killpg(walker.pid, 15)
+    walker.wait()
+    xdotool("keyup", "Right", "Left")
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    game_build = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else build
+    probe_lib = os.path.join(build, "libpresent_probe.so")
+    programs = [
+        ("game", [os.path.join(game_build, "telmarch")], True),
+        ("floor", [os.path.join(build, "telmarch_floor"), os.path.join(build, "res/img/room/room_default.png")], False),
+    ]
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "3840x2200x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        results = {"game": [], "floor": []}
+        for run in range(runs):
+            for name, command, is_game in programs:
+                workdir = os.path.dirname(command[0])
+                results[name].append(one_run(name, command, workdir, probe_lib, is_game))
+                print(f"run {run + 1}/{runs} {name} done", file=sys.stderr)
+        report(results, runs)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def report(results, runs):
+    load = os.getloadavg()
+    print(f"Whole-process benchmark, {runs} runs, min / median; load average {load[0]:.1f} {load[1]:.1f}")
+    print(f"{'measure':40} {'game min':>9} {'game med':>9} {'floor min':>9} {'floor med':>9} {'ratio':>6}")
+    keys = [k for k in results["game"][0] if not k.startswith("_")]
+    for key in keys:
+        game = [r[key] for r in results["game"] if key in r]
+        floor = [r[key] for r in results["floor"] if key in r]
+        gmin, gmed = min(game), statistics.median(game)
+        line = f"{key:40} {gmin:9.2f} {gmed:9.2f}"
+        if floor:
+            fmin, fmed = min(floor), statistics.median(floor)
+            ratio = gmed / fmed if fmed else float("nan")
+            if key.startswith("fps"):
+                ratio = gmed / fmed if fmed else float("nan")
+            line += f" {fmin:9.2f} {fmed:9.2f} {ratio:6.2f}"
+        elif key == "idle menu CPU ms/frame":
+            fmed = statistics.median(r["CPU ms/frame 800x450"] for r in results["floor"])
+            line += f" {'':9} {fmed:9.2f} {gmed / fmed:6.2f}"
+        print(line)
+
+
+if __name__ == "__main__":
+    main()
