@@ -128,15 +128,25 @@ void Game::update() {
 }
 
 void Game::render() {
-    Picture& screen = render_context.screen;
-    screen.fill(FILL_COLOR);
+    struct Stamp {
+        Picture picture;
+        Rect at;
+    };
+    std::vector<Stamp> stamps;
+    // The fill colour shows only where no opaque picture lands; filling under
+    // the room background and the sidebar would be painted over at once.
+    std::vector<Rect> opaque;
     for (const SpritePtr& sprite : context.sprites->by_z_index()) {
-        const Picture picture = sprite->image();
+        Picture picture = sprite->image();
         if (!picture) continue;
         const auto at = sprite->rect();
         if (!at) continue;
-        screen.draw(picture, at->x, at->y);
+        if (picture.opaque()) opaque.push_back({at->x, at->y, picture.width(), picture.height()});
+        stamps.push_back({std::move(picture), *at});
     }
+    Picture& screen = render_context.screen;
+    screen.fill(FILL_COLOR, uncovered({0, 0, screen.width(), screen.height()}, opaque));
+    for (const Stamp& stamp : stamps) screen.draw(stamp.picture, stamp.at.x, stamp.at.y);
 }
 
 void Game::game() {

@@ -1,7 +1,53 @@
 #include "base/sprite_class.hpp"
 
+#include <utility>
+
 #include "base/sprite.hpp"
 #include "res.hpp"
+
+namespace {
+
+// A recipe's text: the source and the target size in pixels.
+std::string recipe_of(const std::string& source, int width, int height) {
+    return source + "@" + std::to_string(width) + "x" + std::to_string(height);
+}
+
+}  // namespace
+
+template <class T>
+void SpriteClass::Store<T>::prepare(const std::string& key, const std::string& recipe, long long pixels,
+                                    std::function<T()> make) {
+    Slot& slot = slots_[key];
+    if (slot.current.recipe == recipe && slot.current.make) return;
+    if (slot.previous && slot.previous->recipe == recipe) {
+        std::swap(slot.current, *slot.previous);
+    } else {
+        slot.previous = std::move(slot.current);
+        slot.current = Version{recipe, pixels, std::move(make), std::nullopt};
+    }
+    // Only a smaller, already made picture is worth keeping for the way back.
+    if (slot.previous && (!slot.previous->value || slot.previous->pixels > slot.current.pixels)) {
+        slot.previous.reset();
+    }
+}
+
+template <class T>
+void SpriteClass::Store<T>::set(const std::string& key, T value) {
+    Slot& slot = slots_[key];
+    slot.current = Version{};
+    slot.current.value = std::move(value);
+    slot.previous.reset();
+}
+
+template <class T>
+const T& SpriteClass::Store<T>::get(const std::string& key) const {
+    const Version& version = slots_.at(key).current;
+    if (!version.value) {
+        version.value = version.make();
+        ++made;
+    }
+    return *version.value;
+}
 
 SpriteClass::SpriteClass(std::string name, Prepare prepare) : name_(std::move(name)), prepare_(std::move(prepare)) {}
 
@@ -17,24 +63,49 @@ const Picture& SpriteClass::base_picture(const std::string& relative_path) {
     return found->second;
 }
 
-const Picture& SpriteClass::prepare_picture(const std::string& key, const std::string& relative_path,
-                                            double width_tiles, double height_tiles) {
+void SpriteClass::prepare_picture(const std::string& key, const std::string& relative_path, double width_tiles,
+                                  double height_tiles) {
     const int tile = Sprite::tile_size;
-    Picture scaled = base_picture(relative_path)
-                         .scaled(static_cast<int>(width_tiles * tile), static_cast<int>(height_tiles * tile));
-    scaled.optimize_for_drawing();
-    return pictures_[key] = std::move(scaled);
+    const int width = static_cast<int>(width_tiles * tile);
+    const int height = static_cast<int>(height_tiles * tile);
+    base_picture(relative_path);  // a missing file fails now, not when first drawn
+    pictures_.prepare(key, recipe_of(relative_path, width, height), 1LL * width * height,
+                      [this, relative_path, width, height] {
+                          Picture scaled = base_picture(relative_path).scaled(width, height);
+                          scaled.optimize_for_drawing();
+                          return scaled;
+                      });
 }
 
-const std::vector<Picture>& SpriteClass::prepare_frames(const std::string& key, const std::string& relative_path,
-                                                         int count, double frame_width_tiles,
-                                                         double frame_height_tiles) {
+void SpriteClass::prepare_frames(const std::string& key, const std::string& relative_path, int count,
+                                 double frame_width_tiles, double frame_height_tiles) {
     const int tile = Sprite::tile_size;
     const int frame_w = static_cast<int>(frame_width_tiles * tile);
     const int frame_h = static_cast<int>(frame_height_tiles * tile);
-    const Picture sheet = base_picture(relative_path).scaled(frame_w * count, frame_h);
-    std::vector<Picture> frames;
-    frames.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) frames.push_back(sheet.view({i * frame_w, 0, frame_w, frame_h}));
-    return frames_[key] = std::move(frames);
+    base_picture(relative_path);
+    frames_.prepare(key, recipe_of(relative_path, frame_w * count, frame_h) + "/" + std::to_string(count),
+                    1LL * frame_w * count * frame_h, [this, relative_path, count, frame_w, frame_h] {
+                        const Picture sheet = base_picture(relative_path).scaled(frame_w * count, frame_h);
+                        std::vector<Picture> frames;
+                        frames.reserve(static_cast<std::size_t>(count));
+                        for (int i = 0; i < count; ++i) frames.push_back(sheet.view({i * frame_w, 0, frame_w, frame_h}));
+                        return frames;
+                    });
 }
+
+void SpriteClass::prepare_made(const std::string& key, const std::string& recipe, std::function<Picture()> make) {
+    pictures_.prepare(key, recipe, 1LL * Sprite::tile_size * Sprite::tile_size, std::move(make));
+}
+
+void SpriteClass::prepare_font(const std::string& key, const std::string& relative_path, int pixel_size) {
+    fonts_.prepare(key, recipe_of(relative_path, pixel_size, pixel_size), pixel_size,
+                   [relative_path, pixel_size] { return Font(res::FONT_DIR + relative_path, pixel_size); });
+}
+
+void SpriteClass::set_picture(const std::string& key, Picture picture) { pictures_.set(key, std::move(picture)); }
+
+void SpriteClass::set_font(const std::string& key, Font font) { fonts_.set(key, std::move(font)); }
+
+template class SpriteClass::Store<Picture>;
+template class SpriteClass::Store<std::vector<Picture>>;
+template class SpriteClass::Store<Font>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,10 +15,18 @@ class RenderContext;
 // it loads once from the data files and the copies scaled to the current tile
 // size. Each concrete class owns one SpriteClass; a subclass that looks the
 // same as its parent still keeps a store of its own.
+//
+// Scaling is lazy: preparing a class only notes how each of its pictures is
+// made at the current size (its recipe); a picture is made when it is first
+// asked for. A recipe that did not change keeps its picture, so a reload at
+// the same size scales nothing, and a resize scales only what is drawn after
+// it. The pictures of the previous size stay for a quick way back when they
+// are the smaller ones; larger ones are let go, so memory shrinks with the
+// window.
 class SpriteClass {
 public:
-    // Rebuilds the class's scaled pictures; the render context may be absent
-    // when the class meets its first object before the window is known.
+    // Notes the class's pictures for the current tile size; the render context
+    // may be absent when the class meets its first object before the window is known.
     using Prepare = std::function<void(SpriteClass&, const RenderContext*)>;
 
     SpriteClass(std::string name, Prepare prepare);
@@ -30,28 +39,61 @@ public:
     // The picture at `relative_path` below the image directory, loaded on first use only.
     const Picture& base_picture(const std::string& relative_path);
 
-    // Scales the base picture to the given size in tiles of the current tile
-    // size and keeps it under `key`.
-    const Picture& prepare_picture(const std::string& key, const std::string& relative_path, double width_tiles,
-                                   double height_tiles);
-    // Scales a sheet of `count` equal frames in one row to `count` frames of
-    // frame_width x frame_height tiles and keeps the frames under `key`.
-    const std::vector<Picture>& prepare_frames(const std::string& key, const std::string& relative_path, int count,
-                                               double frame_width_tiles, double frame_height_tiles);
+    // The base picture scaled to the given size in tiles of the current tile
+    // size, kept under `key`.
+    void prepare_picture(const std::string& key, const std::string& relative_path, double width_tiles,
+                         double height_tiles);
+    // A sheet of `count` equal frames in one row, scaled to `count` frames of
+    // frame_width x frame_height tiles, kept as frames under `key`.
+    void prepare_frames(const std::string& key, const std::string& relative_path, int count,
+                        double frame_width_tiles, double frame_height_tiles);
+    // Any picture made by `make`; `recipe` names everything the result
+    // depends on (sources and sizes), so an unchanged recipe keeps its picture.
+    void prepare_made(const std::string& key, const std::string& recipe, std::function<Picture()> make);
+    // The font at `relative_path` below the font directory, opened at this pixel size when first used.
+    void prepare_font(const std::string& key, const std::string& relative_path, int pixel_size);
 
-    void set_picture(const std::string& key, Picture picture) { pictures_[key] = std::move(picture); }
+    // Keeps a finished picture under `key` at once.
+    void set_picture(const std::string& key, Picture picture);
     // Throws std::out_of_range when the class prepared no such picture.
-    const Picture& picture(const std::string& key) const { return pictures_.at(key); }
-    const std::vector<Picture>& frames(const std::string& key) const { return frames_.at(key); }
+    const Picture& picture(const std::string& key) const { return pictures_.get(key); }
+    const std::vector<Picture>& frames(const std::string& key) const { return frames_.get(key); }
 
-    void set_font(const std::string& key, Font font) { fonts_[key] = std::move(font); }
-    const Font& font(const std::string& key) const { return fonts_.at(key); }
+    void set_font(const std::string& key, Font font);
+    const Font& font(const std::string& key) const { return fonts_.get(key); }
+
+    // How many pictures and frame lists the class has made so far (for tests and benchmarks).
+    int made_count() const { return pictures_.made + frames_.made; }
 
 private:
+    // Things of one type kept under keys, each made from its recipe when first asked for.
+    template <class T>
+    class Store {
+    public:
+        void prepare(const std::string& key, const std::string& recipe, long long pixels, std::function<T()> make);
+        void set(const std::string& key, T value);
+        const T& get(const std::string& key) const;
+
+        mutable int made = 0;
+
+    private:
+        struct Version {
+            std::string recipe;
+            long long pixels = 0;
+            std::function<T()> make;
+            mutable std::optional<T> value;
+        };
+        struct Slot {
+            Version current;
+            std::optional<Version> previous;
+        };
+        std::unordered_map<std::string, Slot> slots_;
+    };
+
     std::string name_;
     Prepare prepare_;
     std::unordered_map<std::string, Picture> base_pictures_;
-    std::unordered_map<std::string, Picture> pictures_;
-    std::unordered_map<std::string, std::vector<Picture>> frames_;
-    std::unordered_map<std::string, Font> fonts_;
+    Store<Picture> pictures_;
+    Store<std::vector<Picture>> frames_;
+    Store<Font> fonts_;
 };

@@ -40,7 +40,9 @@ constexpr std::array<Difficulty, 3> DIFFICULTIES{{
 
 void prepare_menu(SpriteClass& cls, const RenderContext* render_context) {
     const auto [width, height] = menu_resolution(render_context);
-    cls.set_picture(OVERLAY_KEY, cls.base_picture("menu/overlay.png").scaled(width, height));
+    const Picture overlay = cls.base_picture("menu/overlay.png");
+    cls.prepare_made(OVERLAY_KEY, "menu/overlay.png@" + std::to_string(width) + "x" + std::to_string(height),
+                     [overlay, width, height] { return overlay.scaled(width, height); });
 }
 
 }  // namespace

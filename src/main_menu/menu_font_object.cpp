@@ -13,11 +13,16 @@ std::string glyph_key(char character) { return std::string(1, character); }
 
 // Glyphs are rendered once per preparation, so a frame only places ready pictures.
 void prepare_labels(SpriteClass& cls, const RenderContext* render_context) {
-    Font font(res::FONT_DIR + "Game_font.ttf", static_cast<int>(Sprite::tile_size * 1));
+    const int size = static_cast<int>(Sprite::tile_size * 1);
+    cls.prepare_font(FONT_KEY, "Game_font.ttf", size);
+    const Font font = cls.font(FONT_KEY);
     MenuFontObject::_WIDTH = menu_resolution(render_context).first;
     MenuFontObject::_HEIGHT = font.measure(CHARSET).second;
-    for (char character : CHARSET) cls.set_picture(glyph_key(character), font.render(glyph_key(character), GLYPH_COLOR));
-    cls.set_font(FONT_KEY, font);
+    for (char character : CHARSET) {
+        const std::string glyph = glyph_key(character);
+        cls.prepare_made(glyph, "glyph " + glyph + "@" + std::to_string(size),
+                         [font, glyph] { return font.render(glyph, GLYPH_COLOR); });
+    }
 }
 
 }  // namespace
@@ -127,13 +132,21 @@ std::vector<std::optional<int>> MenuFontObject::glyph_positions() const {
     return positions;
 }
 
+MenuFontObject::Look MenuFontObject::look() const {
+    return {state, animation_t, text, pos, _WIDTH, _HEIGHT, tile_size};
+}
+
 Picture MenuFontObject::image() const {
     if (state == MenuFontState::INVISIBLE) return {};
+    const Look now = look();
+    if (drawn_look_ == now) return drawn_;
     Picture picture = Picture::blank(_WIDTH, _HEIGHT);
     const std::vector<std::optional<int>> positions = glyph_positions();
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (positions[i]) picture.draw(sprite_class().picture(glyph_key(text[i])), *positions[i], 0);
     }
+    drawn_look_ = now;
+    drawn_ = picture;
     return picture;
 }
 

@@ -67,4 +67,20 @@ public:
 
 private:
     void start_blend(MenuFontState blend);
+
+    // Everything the label's picture depends on; while it stays the same (a
+    // label at rest, the idle menu) the last picture is shown again.
+    struct Look {
+        MenuFontState state;
+        double animation_t;
+        std::string text;
+        std::pair<int, int> pos;
+        int width;
+        int height;
+        int tile_size;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    mutable std::optional<Look> drawn_look_;
+    mutable Picture drawn_;
 };

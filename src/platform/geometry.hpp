@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // Plain pixel geometry shared by the platform layer and the game.
 struct Rect {
@@ -18,3 +20,27 @@ struct Color {
     std::uint8_t a = 255;
     bool operator==(const Color&) const = default;
 };
+
+// The parts of `area` that none of `covers` overlaps, as rectangles that do not
+// overlap each other.
+inline std::vector<Rect> uncovered(Rect area, const std::vector<Rect>& covers) {
+    std::vector<Rect> left{area};
+    for (const Rect& c : covers) {
+        std::vector<Rect> next;
+        for (const Rect& r : left) {
+            const int x0 = std::max(r.x, c.x), x1 = std::min(r.x + r.w, c.x + c.w);
+            const int y0 = std::max(r.y, c.y), y1 = std::min(r.y + r.h, c.y + c.h);
+            if (x0 >= x1 || y0 >= y1) {
+                next.push_back(r);
+                continue;
+            }
+            // Full-width bands above and below the overlap, then what is left and right of it.
+            if (r.y < y0) next.push_back({r.x, r.y, r.w, y0 - r.y});
+            if (y1 < r.y + r.h) next.push_back({r.x, y1, r.w, r.y + r.h - y1});
+            if (r.x < x0) next.push_back({r.x, y0, x0 - r.x, y1 - y0});
+            if (x1 < r.x + r.w) next.push_back({x1, y0, r.x + r.w - x1, y1 - y0});
+        }
+        left = std::move(next);
+    }
+    return left;
+}

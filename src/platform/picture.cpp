@@ -162,6 +162,14 @@ void Picture::fill(Color color) {
     SDL_FillRect(surface_.get(), nullptr, SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a));
 }
 
+void Picture::fill(Color color, const std::vector<Rect>& areas) {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const Rect& a : areas) rects.push_back({a.x, a.y, a.w, a.h});
+    SDL_FillRects(surface_.get(), rects.data(), static_cast<int>(rects.size()),
+                  SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a));
+}
+
 void Picture::draw(const Picture& source, int x, int y) {
     SDL_Rect at{x, y, 0, 0};
     SDL_BlitSurface(source.surface_.get(), nullptr, surface_.get(), &at);

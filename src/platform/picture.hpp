@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.hpp"
 
@@ -37,6 +38,8 @@ public:
     Picture copy() const;
 
     void fill(Color color);
+    // Fills only these rectangles (clipped to the picture).
+    void fill(Color color, const std::vector<Rect>& areas);
     // Draws `source` with its top-left corner at (x, y), blending by alpha.
     void draw(const Picture& source, int x, int y);
     // Multiplies red, green and blue of every pixel by color/255; alpha stays.

@@ -18,12 +18,16 @@ constexpr std::array<Facing, 4> SHEET_ORDER = {Facing::FACING_LEFT, Facing::FACI
 
 SpriteClass::Prepare Arrow::prepare_views(std::string sheet_path) {
     return [sheet_path](SpriteClass& cls, const RenderContext*) {
-        const Picture& sheet = cls.base_picture(sheet_path);
+        const Picture sheet = cls.base_picture(sheet_path);
+        const int tile = tile_size;
         for (std::size_t i = 0; i < SHEET_ORDER.size(); ++i) {
-            Picture view = sheet.view({static_cast<int>(i) * VIEW_SIZE, 0, VIEW_SIZE, VIEW_SIZE});
-            Picture scaled = view.scaled(tile_size, tile_size);
-            scaled.optimize_for_drawing();
-            cls.set_picture(facing_name(SHEET_ORDER[i]), std::move(scaled));
+            const Rect in{static_cast<int>(i) * VIEW_SIZE, 0, VIEW_SIZE, VIEW_SIZE};
+            const std::string recipe = sheet_path + "#" + std::to_string(i) + "@" + std::to_string(tile);
+            cls.prepare_made(facing_name(SHEET_ORDER[i]), recipe, [sheet, in, tile] {
+                Picture scaled = sheet.view(in).scaled(tile, tile);
+                scaled.optimize_for_drawing();
+                return scaled;
+            });
         }
     };
 }

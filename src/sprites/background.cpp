@@ -33,9 +33,16 @@ Background::Background(std::string picture_name) : Sprite(sprite_class()), name(
 }
 
 void Background::rescale(SpriteClass& cls, const std::string& picture_name) {
-    Picture scaled = cls.base_picture(picture_path(picture_name)).scaled(room_width_, room_height_);
-    scaled.optimize_for_drawing();
-    cls.set_picture(picture_name, std::move(scaled));
+    const std::string path = picture_path(picture_name);
+    const Picture base = cls.base_picture(path);
+    const int width = room_width_;
+    const int height = room_height_;
+    cls.prepare_made(picture_name, path + "@" + std::to_string(width) + "x" + std::to_string(height),
+                     [base, width, height] {
+                         Picture scaled = base.scaled(width, height);
+                         scaled.optimize_for_drawing();
+                         return scaled;
+                     });
 }
 
 Picture Background::image() const {

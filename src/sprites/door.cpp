@@ -66,11 +66,20 @@ SpriteClass::Prepare Doorway::prepare_views(std::string locked_sheet) {
     return [locked_sheet = std::move(locked_sheet)](SpriteClass& cls, const RenderContext*) {
         const int tile = Sprite::tile_size;
         for (bool locked : {false, true}) {
-            const Picture& sheet = cls.base_picture(locked ? locked_sheet : OPEN_SHEET);
+            const std::string& path = locked ? locked_sheet : OPEN_SHEET;
+            const Picture sheet = cls.base_picture(path);
             for (const View& view : VIEWS) {
-                Picture scaled = sheet.view(view.in_sheet).scaled(view.width_tiles * tile, view.height_tiles * tile);
-                scaled.optimize_for_drawing();
-                cls.set_picture(view_key(locked, view.facing), std::move(scaled));
+                const Rect in = view.in_sheet;
+                const int w = view.width_tiles * tile;
+                const int h = view.height_tiles * tile;
+                const std::string recipe = path + "#" + std::to_string(in.x) + "," + std::to_string(in.y) + "," +
+                                           std::to_string(in.w) + "," + std::to_string(in.h) + "@" +
+                                           std::to_string(w) + "x" + std::to_string(h);
+                cls.prepare_made(view_key(locked, view.facing), recipe, [sheet, in, w, h] {
+                    Picture scaled = sheet.view(in).scaled(w, h);
+                    scaled.optimize_for_drawing();
+                    return scaled;
+                });
             }
         }
     };

@@ -55,12 +55,15 @@ HeartCell heart_cell(int lifes, int heart_number) {
     return NO_LIFE;
 }
 
-// The strip is a new picture every frame. Run-length encoded pictures would
-// be encoded anew for each new target, so these stay plain.
+// The strip is drawn onto a fresh copy whenever it changes. Run-length
+// encoded pictures would be encoded anew for each new target, so these stay plain.
 void prepare_plain(SpriteClass& cls, const std::string& key, const std::string& path, int width_tiles,
                    int height_tiles) {
-    const int tile = Sprite::tile_size;
-    cls.set_picture(key, cls.base_picture(path).scaled(width_tiles * tile, height_tiles * tile));
+    const int width = width_tiles * Sprite::tile_size;
+    const int height = height_tiles * Sprite::tile_size;
+    const Picture base = cls.base_picture(path);
+    cls.prepare_made(key, path + "@" + std::to_string(width) + "x" + std::to_string(height),
+                     [base, width, height] { return base.scaled(width, height); });
 }
 
 // Everything is scaled here, once per window size. The icons never change,
@@ -74,11 +77,12 @@ void prepare(SpriteClass& cls, const RenderContext*) {
     prepare_plain(cls, "dmg_up", "items/powerup/dmg_up.png", 1, 1);
     prepare_plain(cls, "bomb", "items/bomb/bomb.png", 1, 1);
     prepare_plain(cls, "spd_up", "items/powerup/spd_up.png", 1, 1);
-    Picture strip = cls.picture("background").copy();
-    for (const SideBar::Stamp& icon : SideBar::icon_layout()) strip.draw(icon.picture, icon.x, icon.y);
-    cls.set_picture("strip", std::move(strip));
-    cls.set_font("counter", Font(res::FONT_DIR + "Game_font.ttf",
-                                 static_cast<int>(Sprite::tile_size * SideBar::_FONT_SIZE_PER_TILE)));
+    cls.prepare_made("strip", "strip@" + std::to_string(Sprite::tile_size), [&cls] {
+        Picture strip = cls.picture("background").copy();
+        for (const SideBar::Stamp& icon : SideBar::icon_layout()) strip.draw(icon.picture, icon.x, icon.y);
+        return strip;
+    });
+    cls.prepare_font("counter", "Game_font.ttf", static_cast<int>(Sprite::tile_size * SideBar::_FONT_SIZE_PER_TILE));
 }
 
 }  // namespace
@@ -107,7 +111,12 @@ void SideBar::render(const Player& player) {
 }
 
 void SideBar::render(const SideBarCounters& counters) {
-    Picture picture = sprite_class().picture("strip").copy();
+    const Picture& strip = sprite_class().picture("strip");
+    // The strip is remade for every new tile size, so it tells the size apart.
+    if (_image && counters == shown_ && strip.surface() == shown_strip_.surface()) return;
+    shown_ = counters;
+    shown_strip_ = strip;
+    Picture picture = strip.copy();
     for (const Stamp& stamp : layout(counters)) picture.draw(stamp.picture, stamp.x, stamp.y);
     _image = std::move(picture);
 }

@@ -14,11 +14,13 @@ struct SideBarCounters {
     int dmg_ups = 0;
     int bomb_count = 0;
     int spd_ups = 0;
+    bool operator==(const SideBarCounters&) const = default;
 };
 
 // The status strip left of the room: four hearts for the player's lives and
-// five counters with their icons. It redraws itself every frame from the
-// room's player; with no player in the room it keeps its last picture.
+// five counters with their icons. It follows the room's player every frame
+// but draws a new picture only when a counter or the tile size changed; with
+// no player in the room it keeps its last picture.
 class SideBar : public Sprite {
 public:
     // One picture and where its top-left corner goes on the strip, in pixels.
@@ -49,4 +51,7 @@ public:
 
 private:
     Picture _image;
+    // What `_image` shows: the counters and the strip it was drawn on.
+    SideBarCounters shown_;
+    Picture shown_strip_;
 };

@@ -296,3 +296,29 @@ TEST_F(MenuLabelInWindow, LabelsFollowAWindowResizeAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuLabelInWindow, ALabelAtRestKeepsItsPictureUntilSomethingMoves) {
+    MenuFontObject label("EASY", {160, 150}, true);
+    const Picture at_rest = label.image();
+    advance(label, 16);
+    EXPECT_EQ(label.image().surface(), at_rest.surface());  // the idle menu draws no new labels
+
+    label.blend_out();
+    advance(label, 100);
+    const Picture flying = label.image();
+    EXPECT_NE(flying.surface(), at_rest.surface());
+    advance(label, 16);
+    EXPECT_NE(label.image().surface(), flying.surface());
+
+    MenuFontObject other("EASY", {160, 150}, true);
+    other.text = "EXIT";
+    const Picture renamed = other.image();
+    other.image();
+    EXPECT_EQ(other.image().surface(), renamed.surface());
+    other.text = "EASY";
+    EXPECT_NE(other.image().surface(), renamed.surface());
+}
+
+}  // namespace

@@ -170,3 +170,56 @@ TEST_F(SideBarAtTile, FollowsTheRoomsPlayerInEveryUpdate) {
     sidebar->update(context);
     EXPECT_EQ(sidebar->image().pixel(top_right_x, top_right_y), full);
 }
+
+namespace {
+
+bool same_pixels(const Picture& a, const Picture& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(SideBarAtTile, DrawsANewPictureExactlyWhenACounterOrTheTileSizeChanges) {
+    SideBar bar;
+    SideBarCounters shown{8, 0, 0, 0, 0, 0};
+    bar.render(shown);
+    const Picture first = bar.image();
+    bar.render(shown);
+    EXPECT_EQ(bar.image().surface(), first.surface());
+
+    struct Case {
+        const char* counter;
+        int SideBarCounters::*field;
+    };
+    const Case cases[] = {
+        {"lifes", &SideBarCounters::lifes},       {"keys", &SideBarCounters::keys},
+        {"boss_keys", &SideBarCounters::boss_keys}, {"dmg_ups", &SideBarCounters::dmg_ups},
+        {"bomb_count", &SideBarCounters::bomb_count}, {"spd_ups", &SideBarCounters::spd_ups},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        const Picture before = bar.image();
+        shown.*c.field += (c.field == &SideBarCounters::lifes) ? -1 : 1;
+        bar.render(shown);
+        EXPECT_NE(bar.image().surface(), before.surface());
+        SideBar fresh;
+        fresh.render(shown);
+        EXPECT_TRUE(same_pixels(bar.image(), fresh.image()));
+        const Picture after = bar.image();
+        bar.render(shown);
+        EXPECT_EQ(bar.image().surface(), after.surface());
+    }
+
+    const Picture at_50 = bar.image();
+    use_tile(40);
+    bar.render(shown);
+    EXPECT_NE(bar.image().surface(), at_50.surface());
+    EXPECT_EQ(bar.image().width(), 120);
+    EXPECT_EQ(bar.image().height(), 360);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "base/sprite_class.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/sprite.hpp"
+#include "harness/game_harness.hpp"
+#include "res.hpp"
+#include "sprites/door.hpp"
+#include "sprites/player.hpp"
+#include "sprites/sidebar.hpp"
+
+namespace {
+
+class LazyScaling : public ::testing::Test {
+protected:
+    void SetUp() override {
+        res::set_root(GameHarness::default_resource_root());
+        old_tile_ = Sprite::tile_size;
+    }
+    void TearDown() override { Sprite::tile_size = old_tile_; }
+
+    void at_tile(int tile) {
+        Sprite::tile_size = tile;
+        key.update_render_context(nullptr);
+    }
+
+    SpriteClass key{"LazyKey", [](SpriteClass& cls, const RenderContext*) {
+                        cls.prepare_picture("key", "items/key/key.png", 1, 1);
+                    }};
+
+private:
+    int old_tile_ = 32;
+};
+
+bool same_pixels(const Picture& a, const Picture& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(LazyScaling, ScalesWhenFirstAskedAndNeverAgainAtTheSameSize) {
+    at_tile(50);
+    EXPECT_EQ(key.made_count(), 0);  // preparing scales nothing
+    const Picture first = key.picture("key");
+    EXPECT_EQ(first.width(), 50);
+    EXPECT_EQ(key.made_count(), 1);
+    EXPECT_TRUE(same_pixels(first, key.base_picture("items/key/key.png").scaled(50, 50)));
+
+    at_tile(50);  // a reload at an unchanged size
+    EXPECT_EQ(key.picture("key").surface(), first.surface());
+    EXPECT_EQ(key.made_count(), 1);
+}
+
+TEST_F(LazyScaling, KeepsTheSmallerSizeForTheWayBackAndLetsTheLargerGo) {
+    at_tile(50);
+    const Picture small = key.picture("key");
+    at_tile(120);
+    EXPECT_EQ(key.made_count(), 1);  // nothing drawn yet at the new size
+    EXPECT_EQ(key.picture("key").width(), 120);
+    EXPECT_EQ(key.made_count(), 2);
+
+    at_tile(50);
+    EXPECT_EQ(key.picture("key").surface(), small.surface());
+    EXPECT_EQ(key.made_count(), 2);
+
+    at_tile(120);  // the larger pictures were not kept while small
+    EXPECT_EQ(key.picture("key").width(), 120);
+    EXPECT_EQ(key.made_count(), 3);
+
+    at_tile(200);
+    at_tile(120);  // never drawn at 200: back at once
+    EXPECT_EQ(key.picture("key").width(), 120);
+    EXPECT_EQ(key.made_count(), 3);
+}
+
+TEST(LazyScalingInGame, AClassFirstDrawnAfterAResizeComesOutAtTheNewTileSize) {
+    GameHarness harness;
+    harness.load();
+    harness.step();
+    harness.step({RawEvent::resized(1920, 1080)});
+    ASSERT_EQ(Sprite::tile_size, 120);
+    harness.enter_floor("00");
+    harness.step();
+    const auto& walk = Player::sprite_class().frames("sword/walk/down");
+    EXPECT_EQ(walk.at(0).width(), 120);
+    EXPECT_EQ(walk.at(0).height(), 180);
+    EXPECT_EQ(SideBar::sprite_class().picture("strip").width(), 360);
+    EXPECT_EQ(harness.sprites().of_class<SideBar>().front()->image().height(), 1080);
+    harness.step({RawEvent::resized(800, 450)});
+    EXPECT_EQ(Player::sprite_class().frames("sword/walk/down").at(0).width(), 50);
+}
