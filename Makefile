@@ -3,7 +3,8 @@
 
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-dotgothic16
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-dotgothic16 \
+	python3 python3-pil
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 RUNS ?= 3
@@ -11,7 +12,7 @@ RUNS ?= 3
 # Only the whole-process benchmark needs an X server and a way to drive it.
 BENCH_REAL_PACKAGES := xvfb xdotool python3
 
-.PHONY: deps build play test bench bench-real clean
+.PHONY: deps build play test bench bench-real maps clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -48,6 +49,10 @@ bench-real: build
 	fi
 	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
 	python3 bench/real/run.py build $(RUNS)
+
+# Pictures of every floor's map with the solver's critical path, docs/maps/.
+maps: deps
+	/usr/bin/python3 tools/levels/draw_maps.py res/lvl docs/maps
 
 clean:
 	rm -rf build build-test

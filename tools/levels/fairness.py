@@ -1,0 +1,273 @@
+#!/usr/bin/python3
+"""Fairness rules for the floors of Telmarch2 - Vesperhold.
+
+Rules (name: what it asks):
+  arrival-distance  no enemy within two tiles (Manhattan) of a door's arrival
+                    tile or of the floor's starting tile
+  first-fight       the first room with enemies on the floor's critical path
+                    holds at most two enemies, at most one of them a saber
+  heart-spacing     along the critical path, no more than 8 enemies between
+                    two hearts (hearts placed in the room files; the start of
+                    the floor counts as one)
+  late-heart        no heart in a room that the critical path enters after the
+                    floor's last fight, unless that room has a fight itself
+  unique-layout     no two rooms of a floor with the same stones, cracked
+                    stones, movable stones and stairs, mirror images included
+                    (rooms with none of these are not compared)
+
+The critical path is the solver's route (solver.py). Every rule is checked on
+every floor; a rule that is enforced reports ERROR lines and makes the exit
+status 1, any other rule reports warnings only. Enforce rules with
+    --enforce RULE            on every floor
+    --enforce RULE=F1,F2      on the named floors only
+    --enforce all             every rule on every floor
+
+Usage:
+    /usr/bin/python3 tools/levels/fairness.py [--enforce RULE[=FLOORS]]... [LEVEL_DIR]
+"""
+
+import os
+import sys
+
+import check_levels as cl
+import solver
+
+W, H = cl.W, cl.H
+RULES = ("arrival-distance", "first-fight", "heart-spacing", "late-heart", "unique-layout")
+MAX_ENEMIES_BETWEEN_HEARTS = 8
+DIRS = ((0, -1), (1, 0), (0, 1), (-1, 0))
+
+
+def manhattan(a, b):
+    return abs(a[0] - b[0]) + abs(a[1] - b[1])
+
+
+def check_arrival_distance(fname, rooms, route):
+    out = []
+    for r in sorted(rooms, key=lambda r: r.name):
+        spots = [("the arrival tile %s of the %s door" % (d.centre, d.sub), d.centre)
+                 for d in r.doors.values()]
+        spots += [("the floor's starting tile %s" % (p.at,), p.at) for p in r.of("PLAYER")]
+        for e in r.of("ENEMY"):
+            for what, t in spots:
+                dist = manhattan(e.at, t)
+                if dist <= 2:
+                    out.append("floor %s: room %s: the %s at %s stands %d tile(s) from %s "
+                               "(keep enemies more than 2 tiles away)"
+                               % (fname, r.name, e.sub, e.at, dist, what))
+    return out
+
+
+def enemies_of(room):
+    return [e.sub for e in room.of("ENEMY")]
+
+
+def check_first_fight(fname, rooms, route):
+    if route is None:
+        return []
+    by_name = {r.name: r for r in rooms}
+    for name in route.first_visits():
+        kinds = enemies_of(by_name[name])
+        if not kinds:
+            continue
+        sabers = kinds.count("SABER")
+        if len(kinds) > 2 or sabers > 1:
+            return ["floor %s: room %s, the first fight on the critical path, holds %d "
+                    "enemies (%d saber(s)); allow at most 2, at most 1 saber"
+                    % (fname, name, len(kinds), sabers)]
+        return []
+    return []
+
+
+def hearts_in_reach(room, entry):
+    """Placed hearts the player can walk to from `entry` without bombs
+    (movable stones are taken as pushable out of the way)."""
+    walls = {s.at for s in room.of("ENTITY") if s.sub != "MOVEABLE"}
+    centres = {d.centre for d in room.doors.values()}
+    stairs = {s.at for s in room.of("STAIR")}
+    seen, todo = {entry}, [entry]
+    while todo:
+        x, y = todo.pop()
+        for dx, dy in DIRS:
+            n = (x + dx, y + dy)
+            if n in seen or n in walls or n in stairs:
+                continue
+            if not (0 <= n[0] < W and 0 <= n[1] < H):
+                continue
+            if cl.on_ring(*n) and n not in centres:
+                continue
+            seen.add(n)
+            todo.append(n)
+    return [s.at for s in room.of("ITEM", "HPUP") if s.at in seen]
+
+
+def first_entries(route):
+    seen, out = set(), []
+    for leg in route.legs:
+        if leg.room not in seen:
+            seen.add(leg.room)
+            out.append((leg.room, leg.entry))
+    return out
+
+
+def check_heart_spacing(fname, rooms, route):
+    if route is None:
+        return []
+    by_name = {r.name: r for r in rooms}
+    out = []
+    fought, since = 0, []
+    for name, entry in first_entries(route):
+        kinds = enemies_of(by_name[name])
+        fought += len(kinds)
+        if kinds:
+            since.append(name)
+        if fought > MAX_ENEMIES_BETWEEN_HEARTS:
+            out.append("floor %s: %d enemies without a heart along the critical path "
+                       "(rooms %s); allow at most %d between two hearts"
+                       % (fname, fought, ", ".join(since), MAX_ENEMIES_BETWEEN_HEARTS))
+            fought, since = 0, []
+            continue
+        if hearts_in_reach(by_name[name], entry):
+            fought, since = 0, []
+    return out
+
+
+def check_late_heart(fname, rooms, route):
+    if route is None:
+        return []
+    by_name = {r.name: r for r in rooms}
+    order = first_entries(route)
+    last_fight = max((i for i, (n, _) in enumerate(order) if enemies_of(by_name[n])),
+                     default=-1)
+    out = []
+    for name, entry in order[last_fight + 1:]:
+        hearts = [s.at for s in by_name[name].of("ITEM", "HPUP")]
+        if hearts:
+            out.append("floor %s: room %s holds %d heart(s) after the floor's last fight "
+                       "and has no fight itself; the player cannot need them there"
+                       % (fname, name, len(hearts)))
+    return out
+
+
+FURNITURE = ("STONE", "BREAKABLE", "MOVEABLE")
+
+
+def layout_of(room):
+    things = [(s.sub, s.at) for s in room.sprites if s.kind == "ENTITY" and s.sub in FURNITURE]
+    things += [("STAIR", s.at) for s in room.of("STAIR")]
+    return things
+
+
+MIRRORS = (
+    ("", lambda x, y: (x, y)),
+    (" mirrored left to right", lambda x, y: (W - 1 - x, y)),
+    (" mirrored top to bottom", lambda x, y: (x, H - 1 - y)),
+    (" turned half round", lambda x, y: (W - 1 - x, H - 1 - y)),
+)
+
+
+def check_unique_layout(fname, rooms, route):
+    out = []
+    seen = {}    # layout -> room name
+    for r in sorted(rooms, key=lambda r: r.name):
+        things = layout_of(r)
+        if not things:
+            continue
+        for how, f in MIRRORS:
+            key = frozenset((k, f(*t)) for k, t in things)
+            if key in seen:
+                out.append("floor %s: rooms %s and %s have the same stones and furniture "
+                           "(%s is %s%s)" % (fname, seen[key], r.name, r.name, seen[key],
+                                             how or " copied"))
+                break
+        else:
+            seen[frozenset(things)] = r.name
+    return out
+
+
+CHECKS = {
+    "arrival-distance": check_arrival_distance,
+    "first-fight": check_first_fight,
+    "heart-spacing": check_heart_spacing,
+    "late-heart": check_late_heart,
+    "unique-layout": check_unique_layout,
+}
+
+
+def parse_enforce(values):
+    """--enforce values -> {rule: set of floors or None for every floor}."""
+    enforced = {}
+    for v in values:
+        rule, _, floors = v.partition("=")
+        names = RULES if rule == "all" else (rule,)
+        for n in names:
+            if n not in CHECKS:
+                raise ValueError("unknown rule %r (rules: %s)" % (rule, ", ".join(RULES)))
+            fl = set(f for f in floors.split(",") if f) if floors else None
+            if n in enforced and (enforced[n] is None or fl is None):
+                enforced[n] = None
+            elif n in enforced:
+                enforced[n] |= fl
+            else:
+                enforced[n] = fl
+    return enforced
+
+
+def check_floors(floors, enforced):
+    """Returns (errors, warnings, routes)."""
+    errors, warnings, routes = [], [], {}
+    for fname, rooms in floors.items():
+        route = None
+        if sum(len(r.of("PLAYER")) for r in rooms) == 1:
+            route = solver.solve_floor(fname, rooms, set(floors))
+        routes[fname] = route
+        for rule in RULES:
+            found = CHECKS[rule](fname, rooms, route)
+            scope = enforced.get(rule, False)
+            strict = scope is None or (scope and fname in scope)
+            for msg in found:
+                (errors if strict else warnings).append("[%s] %s" % (rule, msg))
+    return errors, warnings, routes
+
+
+def main(argv):
+    enforce, args = [], []
+    it = iter(argv)
+    for a in it:
+        if a == "--enforce":
+            enforce.append(next(it, ""))
+        elif a.startswith("--enforce="):
+            enforce.append(a[len("--enforce="):])
+        elif a.startswith("--"):
+            print("unknown option %s" % a, flush=True)
+            return 2
+        else:
+            args.append(a)
+    try:
+        enforced = parse_enforce(enforce)
+    except ValueError as e:
+        print(e, flush=True)
+        return 2
+    here = os.path.dirname(os.path.abspath(__file__))
+    level_dir = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "res", "lvl"))
+    if not os.path.isdir(level_dir):
+        print("no level directory %s" % level_dir, flush=True)
+        return 1
+    floors = cl.load(level_dir)
+    errors, warnings, routes = check_floors(floors, enforced)
+    for f, r in routes.items():
+        if r is None:
+            print("warning: floor %s has no route; the path rules were skipped" % f, flush=True)
+    for w in warnings:
+        print("warning:", w, flush=True)
+    for e in errors:
+        print("ERROR:", e, flush=True)
+    on = ", ".join("%s%s" % (r, "" if enforced[r] is None else "=" + ",".join(sorted(enforced[r])))
+                   for r in RULES if r in enforced) or "none"
+    print("%d floor(s), rules enforced: %s: %s"
+          % (len(floors), on, "OK" if not errors else "%d error(s)" % len(errors)), flush=True)
+    return 0 if not errors else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
