@@ -67,23 +67,21 @@ class RoomFacts:
         self.player = players[0].at if players else None
         self.enemies = [(s.sub, s.at) for s in room.of("ENEMY")]
 
+        # tiles that no plain stone or wall ever covers
+        self.open = frozenset((x, y) for x in range(W) for y in range(H)
+                              if (not on_ring(x, y) or (x, y) in self.doors)
+                              and (x, y) not in self.walls)
+        self.max_keys = max((d.count for d in self.doors.values() if d.kind == "DOOR"),
+                            default=0)
+        self.has_boss_door = any(d.kind == "BOSSDOOR" for d in self.doors.values())
+
     def free_for_player(self, t, stones, breakables):
-        x, y = t
-        if not (0 <= x < W and 0 <= y < H):
-            return False
-        if on_ring(x, y) and t not in self.doors:
-            return False
-        return t not in self.walls and t not in breakables and t not in stones
+        return t in self.open and t not in breakables and t not in stones
 
     def free_for_stone(self, t, stones, breakables, items):
         """A pushed stone may slide onto t (enemies are left out: they can be
         beaten first)."""
-        x, y = t
-        if not (0 <= x < W and 0 <= y < H):
-            return False
-        if on_ring(x, y) and t not in self.doors:
-            return False
-        return (t not in self.walls and t not in breakables and t not in stones
+        return (t in self.open and t not in breakables and t not in stones
                 and t not in items and t not in self.stairs)
 
 
@@ -266,10 +264,16 @@ class FloorSolver:
             changed = dict((r, (s, b)) for (r, s, b) in world)
             stones, brk = changed.get(rname, (facts.stones, facts.breakables))
             items = frozenset(t for t in init_items[rname] if (rname, t) not in taken)
-            ckey = (rname, entry, stones, brk, items, keys, boss, bombs if use_bombs else 0)
+            # what the room's search depends on: more keys than its dearest
+            # door, boss keys without a boss door, bombs without cracked
+            # stones change nothing in it
+            k_in = min(keys, facts.max_keys)
+            b_in = boss if facts.has_boss_door else 0
+            bombs_in = bombs if use_bombs and brk else 0
+            ckey = (rname, entry, stones, brk, items, k_in, b_in, bombs_in)
             if ckey not in self.cache:
-                self.cache[ckey] = room_search(facts, entry, stones, brk, items, keys, boss,
-                                               bombs, use_bombs)
+                self.cache[ckey] = room_search(facts, entry, stones, brk, items, k_in, b_in,
+                                               bombs_in, use_bombs)
             for ex, ways in self.cache[ckey].items():
                 for c, (nst, nbrk, nits, nused), figures in ways:
                     ntaken = taken | {(rname, t) for t in items - nits}
