@@ -370,6 +370,20 @@ def solve_floor(name, rooms, floor_names):
     return None
 
 
+def figures(fname, rooms, route):
+    """One line of the floor's numbers: rooms, enemies by kind, pickups that
+    count, and the critical path's length."""
+    enemies = [e.sub for r in rooms for e in r.of("ENEMY")]
+    items = [i.sub for r in rooms for i in r.of("ITEM")]
+    kinds = ", ".join("%d %s" % (enemies.count(k), k.lower() + ("s" if enemies.count(k) != 1 else ""))
+                      for k in ("SABER", "ARCHER", "SHIELDER"))
+    path = ("critical path %d steps + %d pushes" % (route.steps, route.pushes)
+            if route else "no route")
+    return ("floor %s: %d rooms; %d enemies (%s); %d keys, %d boss keys, %d bombs, %d hearts; %s"
+            % (fname, len(rooms), len(enemies), kinds, items.count("KEY"),
+               items.count("BOSSKEY"), items.count("BOMB"), items.count("HPUP"), path))
+
+
 def main(argv):
     args = [a for a in argv if not a.startswith("--")]
     here = os.path.dirname(os.path.abspath(__file__))
@@ -394,6 +408,7 @@ def main(argv):
             continue
         for line in route.describe():
             print(line, flush=True)
+        print(figures(fname, rooms, route), flush=True)
         if route.bombs_needed:
             print("note: floor %s can be finished only by blasting cracked stones: %d "
                   "bomb(s) needed" % (fname, route.bombs), flush=True)
