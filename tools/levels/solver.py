@@ -128,10 +128,19 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
     heap = [((0, 0), 0, start)]
     counter = 1
     exits = {}
+    # bombs are laid one more at a time: the search goes on to one bomb more
+    # only while the last one opened new ground and some way out is missing
+    all_ways = {("door", c) for c in facts.doors} | {("stair", t) for t in facts.stairs}
+    level, ground_before, ground, found = 0, set(), set(), set()
     while heap:
         cost, _, st = heapq.heappop(heap)
         if best.get(st) != cost:
             continue
+        if cost[0] > level:
+            if ground <= ground_before or found >= all_ways:
+                break
+            level, ground_before = cost[0], set(ground)
+        ground.add(st[0])
         if len(best) > MAX_ROOM_STATES:
             raise RuntimeError("room %s: too many stone positions to search" % facts.name)
         tile, stn, brk, its, used = st
@@ -158,6 +167,7 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
                 old = exits.get(key)
                 if old is None or c < old[0]:
                     exits[key] = (c, (stn, brk, its, used), (st, ("step", n, d)))
+                found.add(ex)
                 continue
             door = facts.doors.get(n)
             if door is not None and d == DIR_OF_SIDE[door.sub] and door_opens(door, k, b):
@@ -167,6 +177,7 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
                 old = exits.get(key)
                 if old is None or c < old[0]:
                     exits[key] = (c, (stn, brk, its, used), (st, ("step", n, d)))
+                found.add(ex)
                 continue
             nits = its - {n} if n in its else its
             moves.append(((cost[0], cost[1] + 1), (n, stn, brk, nits, used), ("step", n, d)))
@@ -400,7 +411,12 @@ def main(argv):
                   flush=True)
             errors += 1
             continue
-        route = solve_floor(fname, rooms, set(floors))
+        try:
+            route = solve_floor(fname, rooms, set(floors))
+        except RuntimeError as e:
+            print("ERROR: floor %s: %s" % (fname, e), flush=True)
+            errors += 1
+            continue
         if route is None:
             print("ERROR: floor %s cannot be finished: no way from the player to a stair "
                   "that leads on" % fname, flush=True)
