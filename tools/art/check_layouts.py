@@ -16,6 +16,7 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMG = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "res", "img")
+DIST = os.path.join(HERE, "..", "..", "dist")
 T = 100
 
 FAIL = []
@@ -101,6 +102,30 @@ def doors(rel):
     print(f"ok   {rel}: {a.shape[1]} x {a.shape[0]}, views up/down/right/left at the door rectangles")
 
 
+def icon_set(window_icon):
+    """The desktop icons: the window icon's grid at every size, nearest neighbour."""
+    for n in (16, 32, 48, 64, 128, 256, 512):
+        rel = f"icons/hicolor/{n}x{n}/apps/telmarch.png"
+        path = os.path.join(DIST, rel)
+        if not os.path.isfile(path):
+            fail(f"dist/{rel}: missing")
+            continue
+        a = np.asarray(Image.open(path).convert("RGBA"))
+        if a.shape[:2] != (n, n):
+            fail(f"dist/{rel}: {a.shape[1]} x {a.shape[0]}, expected {n} x {n}")
+            continue
+        if window_icon is not None:
+            # both come from one grid: sampling each at the grid's pixel centres agrees
+            side = 16
+            ws, ds = window_icon.shape[0] // side, n // side
+            w = window_icon[ws // 2::ws, ws // 2::ws][:side, :side]
+            d = a[ds // 2::ds, ds // 2::ds][:side, :side] if ds >= 1 else a
+            if not np.array_equal(w, d):
+                fail(f"dist/{rel}: not the window icon's picture")
+                continue
+        print(f"ok   dist/{rel}: {n} x {n}")
+
+
 def main():
     # creatures: frames 1 tile wide (1.5 for side attacks), 1.5 tiles high
     for facing in ("up", "down", "left", "right"):
@@ -167,6 +192,7 @@ def main():
             fail(f"icon.png: {a.shape[1]} x {a.shape[0]}, expected a square of at least 16")
         else:
             print(f"ok   icon.png: {a.shape[1]} x {a.shape[0]}")
+    icon_set(a)
     if FAIL:
         print(f"{len(FAIL)} problem(s)")
         sys.exit(1)

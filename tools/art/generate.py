@@ -3,6 +3,7 @@
 
     /usr/bin/python3 tools/art/generate.py          # write res/img/...
     /usr/bin/python3 tools/art/generate.py --out D  # write into D instead
+    (the desktop icon set goes to dist/icons/, or --dist D)
 
 Art is drawn at 20 pixels per tile (character grids in src/*.txt, colours in
 palette.txt) and stored upscaled with nearest neighbour, 5x for most sheets
@@ -26,6 +27,7 @@ ARROW_SCALE = 25   # arrow and spit frames are 500 x 500 stored pixels
 
 A = None           # the Art object (palette + grids), set in main()
 OUT = None
+DIST = None        # desktop files for installing (the icon set)
 
 
 def save(rel, arr, factor=SCALE):
@@ -399,16 +401,27 @@ def build_menu():
     return c
 
 
+# The desktop icon set comes from the same 16 x 16 grid as the window icon,
+# scaled by whole factors so every size keeps crisp pixels.
+ICON_SIZES = (16, 32, 48, 64, 128, 256, 512)
+
+
 def build_icon():
-    save("icon.png", g("icon"), 4)
+    icon = g("icon")
+    save("icon.png", icon, 4)
+    side = icon.shape[0]
+    for n in ICON_SIZES:
+        save_png(os.path.join(DIST, "icons", "hicolor", f"{n}x{n}", "apps", "telmarch.png"),
+                 icon, n // side)
 
 
 def main():
-    global A, OUT
+    global A, OUT, DIST
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(ROOT, "res", "img"))
+    ap.add_argument("--dist", default=os.path.join(ROOT, "dist"))
     args = ap.parse_args()
-    OUT = args.out
+    OUT, DIST = args.out, args.dist
     A = Art()
     build_creatures()
     build_projectiles()
