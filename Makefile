@@ -4,7 +4,7 @@
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-dotgothic16 \
-	python3 python3-pil
+	python3 python3-numpy python3-pil
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 RUNS ?= 3

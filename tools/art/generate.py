@@ -44,7 +44,8 @@ def g(name, remap=None):
 #   legs_<view>_<n>   20 x 6 leg poses, pasted at row 24
 #   <kind>_<view>     the body without legs (20 x 30)
 #   overlays          weapon grids of 20 x 30 (30 x 30 for side attacks)
-# <view> is down, up or left; right-facing sheets are the left ones mirrored.
+# <view> is down, up or left; right-facing sheets are the left ones mirrored
+# and relit (relight_mirrored).
 
 BOB = [1, 0, 1, 0]          # body one pixel lower on the contact frames
 LEG_Y = 24
@@ -93,22 +94,49 @@ def attack_frame(kind, view, phase, remap, prefix):
     return creature_frame(kind, view, 1, remap, [name], under, width=width, body_x=body_x, bob=0)
 
 
+# Shade ramps of the palette, dark to light.  A mirrored picture has its light
+# on the wrong side; relighting reverses the shades along each row inside every
+# run of one material, so the right-facing frames are lit from the top left
+# like everything else while keeping the mirrored outline.
+RAMPS = ("Ss", "Ttu", "HI", "nMm", "Lle", "Rrq", "Yyj", "Bbc", "Ppo", "NGi", "Qza", "657", "ACDE")
+
+
+def relight_mirrored(frame):
+    family = {A.pal[ch]: i for i, ramp in enumerate(RAMPS) for ch in ramp}
+    out = frame.copy()
+    for y in range(frame.shape[0]):
+        row = [family.get(tuple(int(v) for v in px)) for px in frame[y]]
+        x = 0
+        while x < len(row):
+            if row[x] is None:
+                x += 1
+                continue
+            end = x
+            while end < len(row) and row[end] == row[x]:
+                end += 1
+            out[y, x:end] = frame[y, x:end][::-1]
+            x = end
+    return out
+
+
 def save_facings(folder, sheets):
-    """sheets: dict view -> array for down, up, left; right is the mirror of left."""
+    """sheets: dict view -> array for down, up, left; right is left mirrored and relit."""
     save(f"{folder}/down.png", sheets["down"])
     save(f"{folder}/up.png", sheets["up"])
     save(f"{folder}/left.png", sheets["left"])
     # mirror frame by frame so the frame order stays left to right
     left = sheets["left"]
     fw = left.shape[1] // sheets["_frames_left"]
-    frames = [flip_h(left[:, i * fw:(i + 1) * fw]) for i in range(sheets["_frames_left"])]
+    frames = [relight_mirrored(flip_h(left[:, i * fw:(i + 1) * fw])) for i in range(sheets["_frames_left"])]
     save(f"{folder}/right.png", hstack(frames))
 
 
-PLAYER = {"a": "l", "A": "L", "o": "k", "O": "k"}
-SABER = {"a": "R", "A": "k", "o": "K", "O": "K"}
+PLAYER = {"a": "e", "A": "l", "o": "k", "O": "k"}
+# the saber's hood is blue steel so that a hit's red flash shows on it
+SABER = {"a": "B", "A": "k", "o": "K", "O": "K", "r": "b", "R": "B", "q": "c"}
 ARCHER = {"a": "P", "A": "k", "o": "L", "O": "L"}
-SHIELDER = {"a": "Q", "A": "k", "o": "n", "O": "n"}
+# the shielder's plate is bright brass, well off the sandstone floor
+SHIELDER = {"a": "6", "A": "k", "o": "n", "O": "n", "z": "5", "Q": "6", "l": "6", "L": "k"}
 # the saber's weapon: a darker, bloodier blade than the hero's
 SABER_BLADE = dict(SABER, m="E", M="C", c="D", y="Y")
 

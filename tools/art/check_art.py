@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Check that the pictures read in play, and print the figures.
+
+    /usr/bin/python3 tools/art/check_art.py [IMG_DIR]
+
+Hit flash: a hurt creature is drawn with its red, green and blue multiplied
+by (255, 50, 50) / 255.  For every creature the mean CIELAB colour distance
+(CIE76 delta E) between its normal and its flashed pixels, over every opaque
+pixel of all its sheets, must be at least 30, and at least 20 when both are
+seen through a simulation of deuteranopia (Machado, Oliveira and Fernandes
+2009, severity 1, applied in linear RGB).
+
+Contrast: the shielder and the smoke are laid on every floor tile of every
+room background (res/img/room/room_*.png); the mean delta E between what is
+drawn and the bare floor, over the sprite's pixels (outline colours left out
+for the shielder: the body itself must stand off the floor, weighted by
+coverage for the translucent smoke), must reach the minimum below.
+"""
+import glob
+import os
+import sys
+
+import numpy as np
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+IMG = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "res", "img")
+ART = 5                     # stored pixels per art pixel in the creature and room sheets
+
+FLASH = np.array([255, 50, 50]) / 255.0
+MIN_FLASH, MIN_FLASH_DEUTAN = 30.0, 20.0
+MIN_CONTRAST = {"shielder": 30.0, "smoke": 20.0}
+OUTLINE = ((0x1c, 0x12, 0x18), (0x3a, 0x2a, 0x30))   # K and k of the palette
+
+# linear RGB -> linear RGB as seen by a deuteranope
+DEUTAN = np.array([[0.367322, 0.860646, -0.227968],
+                   [0.280085, 0.672501, 0.047413],
+                   [-0.011820, 0.042940, 0.968881]])
+SRGB_TO_XYZ = np.array([[0.4124564, 0.3575761, 0.1804375],
+                        [0.2126729, 0.7151522, 0.0721750],
+                        [0.0193339, 0.1191920, 0.9503041]])
+WHITE = np.array([0.95047, 1.0, 1.08883])
+
+
+def linear(rgb):
+    c = rgb / 255.0
+    return np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+
+
+def lab_of_linear(lin):
+    xyz = np.clip(lin, 0, 1) @ SRGB_TO_XYZ.T / WHITE
+    f = np.where(xyz > 216 / 24389, np.cbrt(xyz), (24389 / 27 * xyz + 16) / 116)
+    return np.stack([116 * f[..., 1] - 16, 500 * (f[..., 0] - f[..., 1]),
+                     200 * (f[..., 1] - f[..., 2])], axis=-1)
+
+
+def lab(rgb, deutan=False):
+    lin = linear(np.asarray(rgb, dtype=np.float64))
+    return lab_of_linear(lin @ DEUTAN.T if deutan else lin)
+
+
+def delta_e(a, b, deutan=False):
+    return np.linalg.norm(lab(a, deutan) - lab(b, deutan), axis=-1)
+
+
+def load(rel):
+    return np.asarray(Image.open(os.path.join(IMG, rel)).convert("RGBA"))
+
+
+def art_pixels(a):
+    """Stored pictures are art pixels blown up ART times; take one sample of each."""
+    return a[ART // 2::ART, ART // 2::ART]
+
+
+CREATURES = {"player": "player/*/*/*.png", "saber": "enemy/saber/*/*.png",
+             "archer": "enemy/archer/*/*.png", "shielder": "enemy/shielder/*/*.png"}
+
+
+def flash_figures():
+    rows, ok = [], True
+    for kind, pattern in CREATURES.items():
+        paths = sorted(glob.glob(os.path.join(IMG, pattern)))
+        px = np.concatenate([a[a[:, 3] > 0, :3] for a in
+                             (art_pixels(load(os.path.relpath(p, IMG))).reshape(-1, 4) for p in paths)])
+        px = px.astype(np.float64)
+        flashed = np.floor(px * FLASH)
+        normal = delta_e(px, flashed).mean()
+        deutan = delta_e(px, flashed, deutan=True).mean()
+        good = normal >= MIN_FLASH and deutan >= MIN_FLASH_DEUTAN
+        ok &= good
+        rows.append(f"{'ok  ' if good else 'FAIL'} flash {kind:9s} dE {normal:5.1f} (>= {MIN_FLASH:.0f})"
+                    f"   deuteranopia dE {deutan:5.1f} (>= {MIN_FLASH_DEUTAN:.0f})   [{len(paths)} sheets]")
+    return rows, ok
+
+
+def floor_tiles(room):
+    """Top-left art pixel of every floor tile inside the wall ring (13 x 9 tiles of 20)."""
+    return [(x * 20, y * 20) for y in range(1, 8) for x in range(1, 12)]
+
+
+def sprite_frames(kind):
+    if kind == "smoke":
+        return [art_pixels(load("weapon/bomb/smoke.png"))]
+    frames = []
+    for p in sorted(glob.glob(os.path.join(IMG, CREATURES[kind]))):
+        a = art_pixels(load(os.path.relpath(p, IMG)))
+        frames += [a[10:30, i:i + 20] for i in range(0, a.shape[1], 20)]   # the creature's own tile
+    return frames
+
+
+def contrast(kind, room):
+    """Mean delta E between the sprite drawn on each floor tile and the bare floor."""
+    total, weight = 0.0, 0.0
+    for frame in sprite_frames(kind):
+        alpha = frame[..., 3:4] / 255.0
+        mask = alpha[..., 0] > 0
+        if kind == "shielder":
+            for col in OUTLINE:
+                mask &= ~np.all(frame[..., :3] == col, axis=-1)
+        for (x, y) in floor_tiles(room):
+            under = room[y:y + 20, x:x + 20, :3].astype(np.float64)
+            drawn = frame[..., :3] * alpha + under * (1 - alpha)
+            d = delta_e(drawn[mask], under[mask])
+            w = alpha[mask][:, 0]
+            total += (d * w).sum()
+            weight += w.sum()
+    return total / weight
+
+
+def contrast_figures():
+    rows, ok = [], True
+    rooms = sorted(glob.glob(os.path.join(IMG, "room", "room_*.png")))
+    if not rooms:
+        return ["FAIL no room backgrounds found"], False
+    for path in rooms:
+        room = art_pixels(np.asarray(Image.open(path).convert("RGBA")))
+        for kind, least in MIN_CONTRAST.items():
+            c = contrast(kind, room)
+            good = c >= least
+            ok &= good
+            rows.append(f"{'ok  ' if good else 'FAIL'} contrast {kind:8s} on {os.path.basename(path):20s}"
+                        f" dE {c:5.1f} (>= {least:.0f})")
+    return rows, ok
+
+
+def main():
+    ok = True
+    for rows, good in (flash_figures(), contrast_figures()):
+        for r in rows:
+            print(r, flush=True)
+        ok &= good
+    print("the art reads in play" if ok else "some pictures do not read well enough", flush=True)
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
