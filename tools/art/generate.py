@@ -389,43 +389,137 @@ def draw_text(c, text, x, y, ink, scale=1, gap=1, shadow="K", shade=None):
     return x
 
 
+# Title screen.  The menu's labels are placed in design pixels (the 800 x 450
+# window, 5 design pixels to an art pixel): x 160, rows 150 + 60 i.  The label
+# font (50 px at that size) puts the ink of its capitals 19 to 59 px below the
+# row's top, so each row's socket and slot are centred 39 px below it.
+LABEL_ROWS = [150 + 60 * i for i in range(5)]
+LABEL_INK = (19, 59)
+DESIGN_PX = 5
+# the controls hint is drawn in half-size pixels (font3), so the overlay is
+# composed on a 320 x 180 canvas after the rest is doubled
+SMALL_NAMES = {"/": "slash", "\u2191": "up", "\u2193": "down", "\u2190": "left", "\u2192": "right"}
+MENU_KEYS = [("\u2191 \u2193", "CHOOSE"), ("SPACE", "SELECT")]
+GAME_KEYS = [("WASD \u2190\u2191\u2193\u2192", "MOVE"), ("SPACE", "ATTACK"), ("E", "SWAP SWORD / BOW"),
+             ("Q", "LAY A BOMB"), ("ESC", "QUIT")]
+
+
+def small_glyph(ch):
+    name = f"font3_{SMALL_NAMES.get(ch, ch)}"
+    return name if A.has(name) else None
+
+
+def small_text_width(text):
+    return sum((A.size(small_glyph(ch))[0] if small_glyph(ch) else 2) + 1 for ch in text) - 1
+
+
+def draw_small_text(c, text, x, y, ink, shadow="K"):
+    for ch in text:
+        name = small_glyph(ch)
+        if name is None:            # a space
+            x += 3
+            continue
+        if shadow:
+            paste(c, g(name, {"x": shadow}), x + 1, y + 1)
+        glyph = g(name, {"x": ink})
+        paste(c, glyph, x, y)
+        x += glyph.shape[1] + 1
+    return x
+
+
+def label_row(c, row_top, rail_x):
+    """A gold socket on the rail beside a label's row, and a groove under its letters."""
+    ink_bottom = -(-(row_top + LABEL_INK[1]) // DESIGN_PX)
+    x0 = 160 // DESIGN_PX
+    fill(c, x0, ink_bottom + 1, 78 - x0, 1, "v")
+    fill(c, x0, ink_bottom + 2, 78 - x0, 1, "w")
+    middle = (row_top + (LABEL_INK[0] + LABEL_INK[1]) / 2) / DESIGN_PX
+    sw, sh = A.size("menu_socket")
+    paste(c, g("menu_socket"), rail_x - sw // 2 + 1, int(round(middle - sh / 2)))
+
+
+def banner(c, x, y, w, h):
+    """A red banner with the hero's crest, hanging in the hall."""
+    fill(c, x - 1, y - 1, w + 2, 2, "L")
+    fill(c, x, y + 1, w, h, "K")
+    fill(c, x + 1, y + 1, w - 2, h - 1, "R")
+    fill(c, x + w - 3, y + 1, 2, h - 1, "k")
+    fill(c, x + 1, y + 1, 1, h - 1, "r")
+    half = w // 2                           # a swallow-tail at the bottom
+    for i in range(half):
+        c[y + h - half + i + 1:y + h + 1, x + half - 1 - i] = A.pal["k"]
+        c[y + h - half + i + 1:y + h + 1, x + half + i] = A.pal["k"]
+        c[y + h - half + i, x + half - 1 - i] = A.pal["K"]
+        c[y + h - half + i, x + half + i] = A.pal["K"]
+    paste(c, g("icon"), x + (w - 16) // 2, y + 5)
+
+
 def build_menu():
     W, H = 160, 90          # 5x -> 800 x 450, the design window
     c = canvas(W, H)
     for ty in range(0, H, TILE):
         for tx in range(0, W, TILE):
             paste(c, g("menu_wall"), tx, ty)
-    # floor strip at the bottom
-    for tx in range(0, W, TILE):
-        paste(c, g("floor_0"), tx, H - 8)
-    fill(c, 0, H - 9, W, 1, "K")
-    # title plate across the top
-    fill(c, 0, 0, W, 27, "K")
-    fill(c, 0, 1, W, 25, "v")
-    fill(c, 0, 2, W, 23, "k")
-    fill(c, 0, 25, W, 1, "Y")
-    fill(c, 0, 26, W, 1, "K")
+    # title plate across the top, trimmed in gold
+    fill(c, 0, 0, W, 28, "K")
+    fill(c, 1, 1, W - 2, 26, "v")
+    fill(c, 2, 2, W - 4, 24, "k")
+    fill(c, 3, 26, W - 6, 1, "Y")
+    for x in (3, W - 5):
+        fill(c, x, 3, 2, 23, "Y")
+        fill(c, x, 12, 2, 4, "j")
     tw = text_width("TELMARCH2", 2)
-    draw_text(c, "TELMARCH2", (W - tw) // 2, 2, "y", 2, shade="U")
+    draw_text(c, "TELMARCH2", (W - tw) // 2, 3, "y", 2, shade="U")
     sub = "- VESPERHOLD -"
     sw = text_width(sub, 1)
-    draw_text(c, sub, (W - sw) // 2, 17, "E", 1, shade="D")
-    # the dark hall where the menu labels fly in (design x 160.., y 150..450)
-    fill(c, 0, 29, 116, H - 29, "K")
-    fill(c, 0, 30, 115, H - 30, "v")
-    fill(c, 0, 31, 114, H - 31, "k")
-    # faint sockets marking the five rows where the labels come to rest
-    for row in range(5):
-        y = 30 + 12 * row + 3
-        paste(c, g("menu_socket"), 26, y)
-    # torches and the hero on the right
-    paste(c, g("torch_0"), 122, 32)
-    paste(c, g("torch_0"), 150, 32)
-    hero = creature_frame("player", "down", 1, PLAYER, ["sword_carry_down"], [], bob=0)
-    hero2 = np.repeat(np.repeat(hero, 2, axis=0), 2, axis=1)
-    paste(c, hero2, 118, H - 8 - 60 + 4)
+    draw_text(c, sub, (W - sw) // 2, 19, "E", 1, shade="D")
+    # the dark hall on the left where the labels fly in: a rail with a socket
+    # beside each row, a groove under each row, the hero's banner
+    frame_box(c, 1, 29, 85, H - 29, light="W", dark="v", inner="k")
+    rail_x = 160 // DESIGN_PX - 6
+    fill(c, rail_x, 31, 2, H - 32, "Y")
+    fill(c, rail_x + 1, 31, 1, H - 32, "k")
+    for row in LABEL_ROWS:
+        label_row(c, row, rail_x)
+    banner(c, 5, 32, 16, 36)
+    # on the right a tablet for the controls and a small scene below it
+    frame_box(c, 88, 29, 71, 32, light="X", dark="v", inner="k")
+    for tx in range(86, W, TILE):
+        paste(c, g("floor_0"), tx, H - 8)
+    fill(c, 86, H - 9, W - 86, 1, "K")
+    paste(c, g("torch_0"), 89, 64)
+    paste(c, g("torch_0"), 148, 64)
+    hero = attack_frame("player", "left", 2, PLAYER, "swing")
+    paste(c, relight_mirrored(flip_h(hero)), 101, H - 31)
+    paste(c, creature_frame("saber", "left", 1, SABER_BLADE, ["sword_carry_left"],
+                            [], bob=0), 127, H - 31)
+    # window frame
+    fill(c, 0, 0, W, 1, "K")
+    fill(c, 0, H - 1, W, 1, "K")
+    fill(c, 0, 0, 1, H, "K")
+    fill(c, W - 1, 0, 1, H, "K")
+
+    # the controls in half-size pixels
+    fine = np.repeat(np.repeat(c, 2, axis=0), 2, axis=1)
+    left, right = 2 * 88 + 6, 2 * (88 + 71) - 6
+    y = 2 * 29 + 6
+    parts = [(k, "y") for k, _ in MENU_KEYS]
+    words = [(w, "E") for _, w in MENU_KEYS]
+    line = [parts[0], words[0], parts[1], words[1]]
+    gaps = [4, 10, 4]
+    width = sum(small_text_width(t) for t, _ in line) + sum(gaps)
+    x = left + (right - left - width) // 2
+    for i, (t, ink) in enumerate(line):
+        x = draw_small_text(fine, t, x, y, ink) + 1 + (gaps[i] if i < len(gaps) else 0)
+    fill(fine, left, y + 9, right - left, 1, "w")
+    fill(fine, left, y + 10, right - left, 1, "K")
+    y += 14
+    for key, action in GAME_KEYS:
+        draw_small_text(fine, key, left + 2, y, "y")
+        draw_small_text(fine, action, left + 48, y, "E")
+        y += 8
     # stored at 1920 x 1080 so that large windows still get crisp pixels
-    save("menu/overlay.png", c, factor=12)
+    save("menu/overlay.png", fine, factor=6)
     return c
 
 
