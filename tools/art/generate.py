@@ -469,10 +469,10 @@ def build_menu():
         fill(c, x, 3, 2, 23, "Y")
         fill(c, x, 12, 2, 4, "j")
     tw = text_width("TELMARCH2", 2)
-    draw_text(c, "TELMARCH2", (W - tw) // 2, 3, "y", 2, shade="U")
+    draw_text(c, "TELMARCH2", (W - tw) // 2, 2, "y", 2, shade="U")
     sub = "- VESPERHOLD -"
     sw = text_width(sub, 1)
-    draw_text(c, sub, (W - sw) // 2, 19, "E", 1, shade="D")
+    draw_text(c, sub, (W - sw) // 2, 18, "E", 1, shade="D")
     # the dark hall on the left where the labels fly in: a rail with a socket
     # beside each row, a groove under each row, the hero's banner
     frame_box(c, 1, 29, 85, H - 29, light="W", dark="v", inner="k")
