@@ -31,12 +31,13 @@ def art_factor(a):
     return 1
 
 
-def at_scale(path, scale):
-    a = np.asarray(Image.open(path).convert("RGBA"))
-    f = art_factor(a)
-    small = a[::f, ::f]
-    # keep big pictures (the 500 px arrow frames) at the tile's 20 art pixels
-    im = Image.fromarray(small, "RGBA")
+def load(path):
+    return np.asarray(Image.open(path).convert("RGBA"))
+
+
+def at_scale(a, f, scale):
+    """The picture at one pixel per art pixel (f stored pixels), times scale."""
+    im = Image.fromarray(np.ascontiguousarray(a[::f, ::f]), "RGBA")
     return im.resize((im.width * scale, im.height * scale), Image.NEAREST)
 
 
@@ -59,7 +60,10 @@ def sheet(rels, before, after, scale):
     rows = []
     for rel in rels:
         b = os.path.join(before, rel)
-        pics = [at_scale(b, scale) if os.path.isfile(b) else None, at_scale(os.path.join(after, rel), scale)]
+        arrays = [load(b) if os.path.isfile(b) else None, load(os.path.join(after, rel))]
+        # both at the finer of their two art grids, so they are shown at one size
+        f = min(art_factor(x) for x in arrays if x is not None)
+        pics = [at_scale(x, f, scale) if x is not None else None for x in arrays]
         rows.append((rel, pics))
     label_w = 230
     col_w = max((p.width for _, ps in rows for p in ps if p), default=1)
