@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Paces the frame loop: `tick` waits until at least 1/fps seconds have passed
 // since the previous tick and returns the whole milliseconds since then.
@@ -40,5 +41,6 @@ public:
 private:
     TimeSource& time_;
     double last_;
+    std::optional<double> deadline_;
     double carried_ = 0.0;
 };

@@ -5,6 +5,8 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <iostream>
 #include <stdexcept>
 
@@ -52,8 +54,17 @@ void prefer_software_present() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
+void give_back_large_pictures() {
+    // glibc raises its mmap threshold to the largest block ever freed, so after
+    // a 4K window every later picture came from the heap, which it never hands
+    // back: memory stayed at its 4K peak. A fixed threshold keeps pictures in
+    // their own mappings, returned to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
 void start() {
     prefer_software_present();
+    give_back_large_pictures();
     // Audio starts on its own in open_audio: a machine without sound still plays.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());

@@ -34,6 +34,9 @@ bool mixer_facility_available();
 // Asks SDL to present the window's picture without an OpenGL detour, unless
 // the user's environment says otherwise.
 void prefer_software_present();
+// Lets memory of freed pictures go back to the system at once, so a window
+// that shrinks gives up what its larger pictures took.
+void give_back_large_pictures();
 // Starts video, joysticks, pictures and fonts; throws when SDL cannot start.
 void start();
 // Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples.

@@ -77,6 +77,15 @@ TEST(FrameClock, CarriesTheCutOffFractionSoTimersKeepWallTime) {
     }
 }
 
+TEST(FrameClock, WakingLateShortensTheNextWaitSoTheGameKeepsSixtyFramesASecond) {
+    FakeTime time;
+    time.oversleep = 3.0;  // a busy machine wakes us three milliseconds late
+    const double start = time.now;
+    PacedFrameClock clock(time);
+    for (int frame = 0; frame < 600; ++frame) clock.tick(FPS);
+    EXPECT_NEAR(time.now - start, 10000.0 + 3.0, 1e-6);  // not 600 x (16.7 + 3)
+}
+
 TEST(FrameClock, AnEarlyWakeSleepsAgainForTheRest) {
     FakeTime time;
     time.early_once = 5.0;
