@@ -4,6 +4,7 @@
 
 #include "base/game_error.hpp"
 #include "base/music_manager.hpp"
+#include "base/sound_effect_manager.hpp"
 #include "level_loader.hpp"
 #include "main_menu/main_menu.hpp"
 #include "sprites/sidebar.hpp"
@@ -22,6 +23,7 @@ void Game::load() {
     // Requests still pending belong to the world being replaced.
     context.change_room.reset();
     context.change_level.reset();
+    context.sound_effects.clear();
     auto menu = MainMenu::create_menu();
     floors = LevelLoader().load_levels();
     floors.push_back(menu);
@@ -120,11 +122,19 @@ void Game::update() {
         sprite->update(context);
         if (context.lost) {
             context.lost = false;
+            // The player's last cry is heard over the rebuild.
+            play_sounds();
             load();
             set_floor("main_menu");
             return;
         }
     }
+    play_sounds();
+}
+
+void Game::play_sounds() {
+    SoundEffectManager::play(context.sound_effects);
+    context.sound_effects.clear();
 }
 
 void Game::render() {

@@ -48,6 +48,8 @@ private:
     void enter_room(const std::shared_ptr<Room>& room);
     void change_room(const std::string& room_name);
     void handle_resizes(const std::vector<RawEvent>& events);
+    // Starts the effects the sprites asked for in this frame, each once.
+    void play_sounds();
 
     InputBackend& input_;
     FrameClock& clock_;

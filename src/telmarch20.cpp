@@ -1,8 +1,10 @@
 #include "telmarch20.hpp"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "base/music_manager.hpp"
+#include "base/sound_effect_manager.hpp"
 #include "level_loader.hpp"
 #include "platform/directory.hpp"
 #include "platform/window.hpp"
@@ -18,9 +20,19 @@ bool Telmarch20::initialize() {
         return false;
     }
     media::start();
-    music_ = std::make_unique<MixerMusicStream>(media::open_audio());
+    const bool audio_open = media::open_audio();
+    music_ = std::make_unique<MixerMusicStream>(audio_open);
     MusicManager::set_stream(music_.get());
     res::set_root(program_directory() + "res");
+    effects_ = std::make_unique<MixerEffectChannels>(audio_open);
+    SoundEffectManager::set_channels(effects_.get());
+    try {
+        SoundEffectManager::load_all();
+    } catch (const std::runtime_error& error) {
+        // A missing or broken effect file is a broken installation.
+        std::cout << error.what() << std::endl;
+        return false;
+    }
     render_context = std::make_unique<RenderContext>(std::pair{800, 450});
     clock_ = std::make_unique<PacedFrameClock>(time_);
     game = std::make_unique<Game>(*render_context, input_, *clock_);
@@ -42,5 +54,6 @@ int run() {
     Telmarch20 app;
     const int status = app.main();
     MusicManager::set_stream(nullptr);
+    SoundEffectManager::set_channels(nullptr);
     return status;
 }

@@ -4,6 +4,7 @@
 
 #include "game.hpp"
 #include "platform/frame_clock.hpp"
+#include "platform/effect_channels.hpp"
 #include "platform/input_backend.hpp"
 #include "platform/music_stream.hpp"
 #include "render_context.hpp"
@@ -24,6 +25,7 @@ private:
     SystemTime time_;
     std::unique_ptr<PacedFrameClock> clock_;
     std::unique_ptr<MixerMusicStream> music_;
+    std::unique_ptr<MixerEffectChannels> effects_;
 };
 
 // Constructs the application and runs it; returns the exit status.

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/sound_effect_manager.hpp"
 #include "harness/game_harness.hpp"
+#include "platform/effect_channels.hpp"
 #include "platform/font.hpp"
 #include "platform/music_stream.hpp"
 #include "platform/picture.hpp"
@@ -117,6 +123,68 @@ TEST_F(ShippedData, BothTracksLoadAndLastAtLeastAMinute) {
         EXPECT_GE(stream.loaded_duration(), 60.0) << track;
     }
     stream.stop();
+}
+
+// What an Ogg Vorbis file says of itself: channels, rate and length.
+struct VorbisFacts {
+    int channels = 0;
+    std::uint32_t rate = 0;
+    double seconds = 0;
+};
+
+std::uint64_t little_endian(const std::string& bytes, std::size_t at, int size) {
+    std::uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+// The identification header gives channels and rate; the last page's granule
+// position is the number of samples.
+VorbisFacts read_vorbis_facts(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::size_t header = bytes.find("\x01vorbis");
+    const std::size_t last_page = bytes.rfind("OggS");
+    if (header == std::string::npos || last_page == std::string::npos) return {};
+    VorbisFacts facts;
+    facts.channels = static_cast<unsigned char>(bytes.at(header + 11));
+    facts.rate = static_cast<std::uint32_t>(little_endian(bytes, header + 12, 4));
+    if (facts.rate > 0) facts.seconds = static_cast<double>(little_endian(bytes, last_page + 6, 8)) / facts.rate;
+    return facts;
+}
+
+TEST_F(ShippedData, EveryEffectDecodesAndIsAShortMonoSound) {
+    ASSERT_TRUE(media::open_audio());
+    MixerEffectChannels channels(true);
+    for (SoundEffect effect : ALL_SOUND_EFFECTS) {
+        const std::string path = SoundEffectManager::path(effect);
+        SCOPED_TRACE(path);
+        EXPECT_NO_THROW(channels.load(std::string(sound_effect_name(effect)), path));
+        const VorbisFacts facts = read_vorbis_facts(path);
+        EXPECT_EQ(facts.channels, 1);
+        EXPECT_EQ(facts.rate, 22050u);
+        EXPECT_GT(facts.seconds, 0.05);
+        EXPECT_LT(facts.seconds, 1.5);
+    }
+}
+
+// A missing or broken effect file is a broken installation, with or without a sound device.
+TEST_F(ShippedData, AnEffectFileThatCannotBeLoadedIsRefusedByName) {
+    ASSERT_TRUE(media::open_audio());
+    const std::string missing = res::SOUND_DIR + "sfx/no_such_effect.ogg";
+    const std::string broken = res::IMG_DIR + "room/stair.png";
+    for (bool audio_open : {true, false}) {
+        MixerEffectChannels channels(audio_open);
+        for (const std::string& path : {missing, broken}) {
+            if (!audio_open && path == broken) continue;  // without a device nothing is decoded
+            try {
+                channels.load("effect", path);
+                ADD_FAILURE() << path << " was accepted";
+            } catch (const std::runtime_error& error) {
+                EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            }
+        }
+    }
 }
 
 }  // namespace

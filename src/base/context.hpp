@@ -2,14 +2,17 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "base/inputs.hpp"
+#include "base/sound_effect.hpp"
 #include "base/sprites.hpp"
 
 // The per-frame record every sprite receives: the frame's input, the current
 // room's own sprite list, the length of the previous frame and the requests
-// by which sprites ask the game to change room or floor, or report a loss.
+// by which sprites ask the game to change room or floor, report a loss or
+// sound an effect.
 class Context {
 public:
     InputEvents input_events;
@@ -20,7 +23,10 @@ public:
     std::optional<std::string> change_room;
     std::optional<std::string> change_level;
     bool lost = false;
+    // The effects asked for in this frame; the game plays each once when the frame's updates are done.
+    std::set<SoundEffect> sound_effects;
 
     // Removes that very sprite from the current room's list.
     void remove_sprite(const Sprite& sprite) { sprites->remove(sprite); }
+    void play_sound(SoundEffect effect) { sound_effects.insert(effect); }
 };

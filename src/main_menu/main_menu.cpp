@@ -98,19 +98,23 @@ void MainMenu::update(Context& context) {
         start = false;
         return;
     }
-    for (InputEvent event : context.input_events) handle(event);
+    for (InputEvent event : context.input_events) handle(event, context);
 }
 
-void MainMenu::handle(InputEvent event) {
+void MainMenu::handle(InputEvent event, Context& context) {
     switch (event) {
         case InputEvent::ATTACK:
             cooldown = _INPUT_COOLDOWN;
+            // Switching the sound off silences this very click.
+            context.play_sound(SoundEffect::MENU_CHOOSE);
             choose();
             break;
         case InputEvent::MOVE_DOWN:
+            context.play_sound(SoundEffect::MENU_MOVE);
             move_selection(1);
             break;
         case InputEvent::MOVE_UP:
+            context.play_sound(SoundEffect::MENU_MOVE);
             move_selection(-1);
             break;
         default:

@@ -42,7 +42,7 @@ public:
     bool exit = false;
 
 private:
-    void handle(InputEvent event);
+    void handle(InputEvent event, Context& context);
     void choose();
     void move_selection(int step);
     void switch_sound();

@@ -29,7 +29,9 @@ DetonatingBomb::DetonatingBomb(int x, int y) : Sprite(sprite_class()), x(x), y(y
 
 void DetonatingBomb::update(Context& context) {
     if (cook_time > 0) {
+        const bool fuse_was_quiet = cook_time > _FUSE_SOUND_TIME;
         cook_time -= context.delta_t;
+        if (fuse_was_quiet && cook_time <= _FUSE_SOUND_TIME) context.play_sound(SoundEffect::FUSE);
     } else {
         detonate(context);
         return;
@@ -54,6 +56,7 @@ void DetonatingBomb::detonate(Context& context) {
         }
     }
     context.sprites->append(std::make_shared<Explosion>(Position(x, y)));
+    context.play_sound(SoundEffect::EXPLOSION);
     context.remove_sprite(*this);
 }
 
@@ -63,6 +66,7 @@ void DetonatingBomb::blast(const SpritePtr& sprite, Context& context) {
         if (auto* creature = dynamic_cast<LivingObject*>(sprite.get())) creature->damage(context, _BLAST_DAMAGE);
     } else if (dynamic_cast<BreakableStone*>(sprite.get()) != nullptr) {
         context.remove_sprite(*sprite);
+        context.play_sound(SoundEffect::STONE_BREAKS);
     }
     // Other bombs, plain and movable stones, items, doors and arrows stay.
 }

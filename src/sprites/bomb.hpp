@@ -11,6 +11,8 @@ public:
     static inline double _MILISECONDS_PER_FRAME = 200;
     static inline double _COOK_TIME = 2000;
     static inline int _BLAST_DAMAGE = 4;
+    // Cook time left when the fuse starts to tick audibly.
+    static inline double _FUSE_SOUND_TIME = 1000;
 
     DetonatingBomb(int x, int y);
     static SpriteClass& sprite_class();

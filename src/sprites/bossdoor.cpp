@@ -14,7 +14,18 @@ Bossdoor::Bossdoor(const std::string& side, std::string leads_to, int keys_neede
 void Bossdoor::update(Context& context) {
     // Only a player in the doorway is looked at; otherwise the last state stays.
     const auto player = std::dynamic_pointer_cast<Player>(lone_player_on_center(context));
-    if (!player) return;
+    if (!player) {
+        centre_left();
+        return;
+    }
+    const int was_locked = locked;
     locked = key_count - player->boss_keys;
-    if (locked == 0 && player->facing == facing) context.change_room = next_room;
+    // A player coming in through the door faces away from it: it opens silently behind them.
+    if (player->facing != facing) return;
+    if (locked != 0) {
+        refuse(context);
+        return;
+    }
+    if (was_locked != 0) context.play_sound(SoundEffect::DOOR_UNLOCKS);
+    context.change_room = next_room;
 }

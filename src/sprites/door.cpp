@@ -95,6 +95,12 @@ SpritePtr Doorway::lone_player_on_center(const Context& context) const {
     return players.size() == 1 ? players.front() : nullptr;
 }
 
+void Doorway::refuse(Context& context) {
+    if (refused_) return;
+    refused_ = true;
+    context.play_sound(SoundEffect::LOCKED);
+}
+
 bool is_door_center(const Sprites& sprites, const Position& tile) {
     for (const SpritePtr& sprite : sprites.find_by_type(SpriteType::DOOR)) {
         const auto* door = dynamic_cast<const Doorway*>(sprite.get());
@@ -114,10 +120,21 @@ Door::Door(const std::string& side, std::string leads_to, int keys_needed)
 void Door::update(Context& context) {
     if (const auto player = std::dynamic_pointer_cast<Player>(lone_player_on_center(context))) {
         // Someone stands in the doorway: pass or not, but the lock stays as it was.
-        if (player->facing == facing && !locked) context.change_room = next_room;
+        if (player->facing != facing) return;
+        if (locked) {
+            refuse(context);
+        } else {
+            context.change_room = next_room;
+        }
         return;
     }
+    centre_left();
     const auto players = context.sprites->find_by_type(SpriteType::PLAYER);
     if (players.empty()) return;
-    if (const auto* player = dynamic_cast<const Player*>(players.front().get())) locked = player->keys < key_count;
+    const auto* player = dynamic_cast<const Player*>(players.front().get());
+    if (!player) return;
+    const bool now_locked = player->keys < key_count;
+    if (locked && !now_locked && lock_known_) context.play_sound(SoundEffect::DOOR_UNLOCKS);
+    locked = now_locked;
+    lock_known_ = true;
 }

@@ -35,9 +35,14 @@ protected:
 
     // The player standing on the centre when exactly one does; else nothing.
     SpritePtr lone_player_on_center(const Context& context) const;
+    // The knock of a player walking against the shut door: once per arrival on the centre.
+    void refuse(Context& context);
+    // The centre is free again: the next arrival may knock.
+    void centre_left() { refused_ = false; }
 
 private:
     Position center_{0, 0};
+    bool refused_ = false;
 };
 
 // Whether some door of the list has its centre on `tile`: the only wall tiles
@@ -58,4 +63,9 @@ public:
     bool is_locked() const override { return locked; }
 
     bool locked = false;
+
+private:
+    // Whether the lock has been looked at yet: the state found on the first
+    // look is taken silently, so only a lock that gives way is heard.
+    bool lock_known_ = false;
 };

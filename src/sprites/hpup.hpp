@@ -10,4 +10,5 @@ public:
     static inline int _HEAL = 1;
     Hpup(int x, int y);
     static SpriteClass& sprite_class();
+    SoundEffect pickup_sound() const override { return SoundEffect::PICKUP_HEART; }
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/sound_effect.hpp"
 #include "base/sprite.hpp"
 
 // A pickup lying on one tile until the player walks onto it; the player
@@ -12,6 +13,8 @@ public:
     void update(Context& context) override;
     Picture image() const override;
     SpriteType sprite_type() const override { return SpriteType::ITEM; }
+    // Heard as the player collects it: upgrades and bombs share one sound.
+    virtual SoundEffect pickup_sound() const { return SoundEffect::PICKUP_ITEM; }
 
 protected:
     // `name` is the picture's path below "items", beginning with "/".

@@ -8,6 +8,7 @@ public:
     static inline const std::string NAME = "/key/key";
     Key(int x, int y);
     static SpriteClass& sprite_class();
+    SoundEffect pickup_sound() const override { return SoundEffect::PICKUP_KEY; }
 };
 
 // Opens boss doors. Not a Key: a boss key never counts as a key.
@@ -16,4 +17,5 @@ public:
     static inline const std::string NAME = "/key/boss_key";
     BossKey(int x, int y);
     static SpriteClass& sprite_class();
+    SoundEffect pickup_sound() const override { return SoundEffect::PICKUP_KEY; }
 };

@@ -117,7 +117,12 @@ void LivingObject::heal(int heal) {
 void LivingObject::damage(Context& context, int damage) {
     lifes -= damage;
     if (damage > 0) damage_current = DAMAGE_FLASH;
-    if (lifes <= 0) die(context);
+    if (lifes <= 0) {
+        context.play_sound(death_sound());
+        die(context);
+    } else if (damage > 0) {
+        context.play_sound(hurt_sound());
+    }
 }
 
 std::optional<Rect> LivingObject::rect() const {

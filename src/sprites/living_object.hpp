@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/sound_effect.hpp"
 #include "base/sprite.hpp"
 #include "sprites/weapons.hpp"
 
@@ -75,6 +76,9 @@ protected:
     virtual double miliseconds_per_frame() const = 0;
     // The untinted frame to show now.
     virtual Picture _image() const = 0;
+    // What a blow that the creature survives sounds like, and its death.
+    virtual SoundEffect hurt_sound() const { return SoundEffect::HIT; }
+    virtual SoundEffect death_sound() const { return SoundEffect::ENEMY_DIES; }
 
     // The common rectangle, widened about its centre and moved left while a
     // leftward attack shows its 1.5-tile-wide frame; for creatures that swing.

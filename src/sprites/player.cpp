@@ -81,7 +81,9 @@ void Player::handle(InputEvent event, Context& context) {
 
 void Player::find_item(Context& context) {
     for (const SpritePtr& item : context.sprites->find_by_type_and_pos(SpriteType::ITEM, *position)) {
-        if (collect(*item)) context.remove_sprite(*item);
+        if (!collect(*item)) continue;
+        if (const auto* pickup = dynamic_cast<const Item*>(item.get())) context.play_sound(pickup->pickup_sound());
+        context.remove_sprite(*item);
     }
 }
 
@@ -110,6 +112,7 @@ void Player::bomb(Context& context) {
     if (move_cooldown_current > 0 || bomb_count <= 0) return;
     --bomb_count;
     place_lit_bomb(context);
+    context.play_sound(SoundEffect::BOMB_LAID);
 }
 
 void Player::place_lit_bomb(Context& context) {

@@ -39,6 +39,8 @@ protected:
     int animation_length() const override { return _ANIMATION_LENGTH; }
     double miliseconds_per_frame() const override { return _MILISECONDS_PER_FRAME; }
     Picture _image() const override;
+    SoundEffect hurt_sound() const override { return SoundEffect::HURT; }
+    SoundEffect death_sound() const override { return SoundEffect::PLAYER_DIES; }
 
 private:
     void handle(InputEvent event, Context& context);

@@ -15,4 +15,8 @@ public:
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 
     std::string next_level;
+
+private:
+    // Whether the player stood on the stair in the last frame.
+    bool occupied_ = false;
 };

@@ -41,6 +41,7 @@ bool MovableStone::move(Facing push, Context& context) {
     position = target;
     facing = push;
     move_cooldown_current = _MOVE_COOLDOWN;
+    context.play_sound(SoundEffect::STONE_PUSHED);
     return true;
 }
 

@@ -36,6 +36,8 @@ bool Weapon::can_attack(Context& context, SpriteType sprite_type, const Position
 }
 
 void Weapon::attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) {
+    // The blade is heard whether or not it meets anyone.
+    context.play_sound(SoundEffect::SWORD_SWING);
     const auto target = std::dynamic_pointer_cast<LivingObject>(find_target(context, sprite_type, position, facing));
     if (target) target->damage(context, attack_damage);
 }
@@ -51,11 +53,13 @@ Bow::Bow() : Weapon(WeaponType::BOW, 1, 4) {}
 
 // The arrow hurts whatever it meets, so the wanted kind plays no part.
 void Bow::attack(Context& context, SpriteType, const Position& position, Facing facing) {
+    context.play_sound(SoundEffect::BOW_SHOT);
     shoot(context, std::make_shared<Arrow>(position, facing, SHOT_RANGE, attack_damage));
 }
 
 SpitBow::SpitBow() : Weapon(WeaponType::BOW, 1, 4) {}
 
 void SpitBow::attack(Context& context, SpriteType, const Position& position, Facing facing) {
+    context.play_sound(SoundEffect::SPIT);
     shoot(context, std::make_shared<SpitArrow>(position, facing, SHOT_RANGE, attack_damage));
 }

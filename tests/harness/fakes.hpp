@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/effect_channels.hpp"
 #include "platform/frame_clock.hpp"
 #include "platform/input_backend.hpp"
 #include "platform/music_stream.hpp"
@@ -59,4 +60,35 @@ public:
     void stop() override { calls.push_back("stop"); }
     void loop_loaded() override { calls.push_back("loop"); }
     std::vector<std::string> calls;
+};
+
+// Records which effects the game loaded and started, and in which frame.
+class RecordingEffectChannels : public EffectChannels {
+public:
+    struct Start {
+        int frame;
+        std::string name;
+        bool operator==(const Start&) const = default;
+    };
+    void load(const std::string& name, const std::string& path) override { loaded.push_back({name, path}); }
+    void play(const std::string& name) override { started.push_back({frame, name}); }
+    // The names started in one frame, in the order they were started.
+    std::vector<std::string> started_in(int of_frame) const {
+        std::vector<std::string> names;
+        for (const Start& start : started) {
+            if (start.frame == of_frame) names.push_back(start.name);
+        }
+        return names;
+    }
+    bool ever_started(const std::string& name) const {
+        for (const Start& start : started) {
+            if (start.name == name) return true;
+        }
+        return false;
+    }
+
+    // The frame being played, counted by whoever steps the game.
+    int frame = 0;
+    std::vector<std::pair<std::string, std::string>> loaded;  // name, file
+    std::vector<Start> started;
 };

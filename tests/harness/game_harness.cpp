@@ -1,6 +1,7 @@
 #include "harness/game_harness.hpp"
 
 #include "base/music_manager.hpp"
+#include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
 #include "platform/directory.hpp"
 #include "res.hpp"
@@ -8,12 +9,14 @@
 GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> size) {
     res::set_root(resource_root);
     MusicManager::set_stream(&music);
+    SoundEffectManager::set_channels(&effects);
     render_context = std::make_unique<RenderContext>(size);
     game_ = std::make_unique<Game>(*render_context, input, clock);
 }
 
 GameHarness::~GameHarness() {
     MusicManager::set_stream(nullptr);
+    SoundEffectManager::set_channels(nullptr);
     // The window goes with the harness; no sprite class may scale for it later.
     Sprite::render_context = nullptr;
 }
@@ -26,6 +29,7 @@ void GameHarness::step(std::vector<RawEvent> events, std::set<KeyboardKey> held,
     input.events = std::move(events);
     input.held = std::move(held);
     game_->context.delta_t = delta_t;
+    ++effects.frame;
     game_->update();
     game_->render();
 }

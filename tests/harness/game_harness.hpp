@@ -37,6 +37,8 @@ public:
     ScriptedInput input;
     FixedClock clock;
     RecordingMusicStream music;
+    // The effects; their frame is the number of the frame being stepped, counting from 1.
+    RecordingEffectChannels effects;
     std::unique_ptr<RenderContext> render_context;
 
 private:

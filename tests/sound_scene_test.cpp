@@ -1,0 +1,187 @@
+// The sound effects of real scenes, frame by frame, as the harness's channels hear them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/music_manager.hpp"
+#include "harness/game_harness.hpp"
+#include "main_menu/main_menu.hpp"
+#include "sprites/bomb.hpp"
+#include "sprites/door.hpp"
+#include "sprites/enemy_saber.hpp"
+#include "sprites/key.hpp"
+#include "sprites/player.hpp"
+#include "sprites/stone.hpp"
+
+namespace {
+
+using Heard = std::multiset<std::string>;
+
+class SoundScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MusicManager::set_sound(true);
+        harness.load();
+    }
+    void TearDown() override { MusicManager::set_sound(true); }
+
+    // Makes a floor of two rooms current: "hall", where the player stands on
+    // `at` facing `facing` among `things`, and "beyond", behind its right wall.
+    std::shared_ptr<Player> play_in_hall(Position at, Facing facing, const std::vector<SpritePtr>& things) {
+        auto hall = std::make_shared<Room>(std::nullopt, "hall");
+        auto beyond = std::make_shared<Room>(std::nullopt, "beyond");
+        beyond->sprites->append(std::make_shared<Door>("LEFT", "hall"));
+        auto player = std::make_shared<Player>();
+        player->position = at;
+        player->facing = facing;
+        hall->sprites->append(player);
+        for (const SpritePtr& thing : things) hall->sprites->append(thing);
+        auto floor = std::make_shared<Floor>("00");
+        floor->rooms = {hall, beyond};
+        harness.game().floors = {floor};
+        harness.game().current_floor = floor;
+        harness.game().set_room("hall");
+        return player;
+    }
+
+    // What the channels started in one frame, or in the frame just stepped.
+    Heard heard_in(int frame) const {
+        const auto names = harness.effects.started_in(frame);
+        return Heard(names.begin(), names.end());
+    }
+    Heard heard() const { return heard_in(harness.effects.frame); }
+    // The first frame that started the effect, or 0 for none.
+    int first_frame_of(const std::string& name) const {
+        for (const auto& start : harness.effects.started) {
+            if (start.name == name) return start.frame;
+        }
+        return 0;
+    }
+
+    static inline const int STEP = static_cast<int>(Player::_MOVE_COOLDOWN);
+    static inline const RawEvent SPACE = RawEvent::key_down(KeyboardKey::Space);
+
+    GameHarness harness;
+};
+
+}  // namespace
+
+TEST_F(SoundScene, ASwordKillIsASwingAndAHitThenASwingAndADeath) {
+    auto saber = std::make_shared<EnemySaber>();
+    saber->position = Position(7, 4);
+    saber->move_cooldown_current = 1e9;  // it stands still: only the player's blows are heard
+    play_in_hall({6, 4}, Facing::FACING_RIGHT, {saber});
+    harness.step();
+    EXPECT_TRUE(heard().empty());
+
+    harness.step({SPACE});
+    EXPECT_EQ(heard(), (Heard{"sword_swing", "hit"}));
+    harness.step({SPACE});  // the swing's cooldown still runs: nothing happens, nothing is heard
+    EXPECT_TRUE(heard().empty());
+    harness.step({SPACE}, {}, STEP);
+    EXPECT_EQ(heard(), (Heard{"sword_swing", "enemy_dies"}));
+    EXPECT_TRUE(harness.sprites().of_class<EnemySaber>().empty());
+
+    harness.step({SPACE}, {}, STEP);  // a swing at empty air is heard too
+    EXPECT_EQ(heard(), (Heard{"sword_swing"}));
+}
+
+TEST_F(SoundScene, ABombIsLaidTicksAndBlastsAStoneAndThePlayer) {
+    auto stone = std::make_shared<BreakableStone>(7, 4);
+    auto player = play_in_hall({6, 4}, Facing::FACING_RIGHT, {stone});
+    player->bomb_count = 1;
+    harness.step();
+
+    harness.step({RawEvent::key_down(KeyboardKey::Q)});
+    EXPECT_EQ(heard(), (Heard{"bomb_laid"}));
+    const int laid = harness.effects.frame;
+    // The fuse is heard once, as the bomb's last second begins.
+    harness.hold({}, 140);
+    const int fuse = first_frame_of("fuse");
+    ASSERT_GT(fuse, laid);
+    EXPECT_NEAR((fuse - laid) * 16, DetonatingBomb::_COOK_TIME - DetonatingBomb::_FUSE_SOUND_TIME, 16);
+    EXPECT_EQ(heard_in(fuse), (Heard{"fuse"}));
+
+    const int blast = first_frame_of("explosion");
+    ASSERT_GT(blast, fuse);
+    EXPECT_EQ(heard_in(blast), (Heard{"explosion", "stone_breaks", "hurt"}));
+    EXPECT_EQ(player->lifes, 8 - DetonatingBomb::_BLAST_DAMAGE);
+    EXPECT_TRUE(harness.sprites().of_class<BreakableStone>().empty());
+    EXPECT_EQ(harness.effects.started.size(), 5u) << "every effect of the scene is heard once";
+}
+
+// Two bombs blasting in one frame, one of them breaking two stones: each effect starts once.
+TEST_F(SoundScene, TheSameEffectStartsAtMostOnceAFrame) {
+    play_in_hall({1, 1}, Facing::FACING_DOWN,
+                 {std::make_shared<DetonatingBomb>(5, 4), std::make_shared<DetonatingBomb>(8, 4),
+                  std::make_shared<BreakableStone>(6, 3), std::make_shared<BreakableStone>(6, 5)});
+    harness.hold({}, 2, static_cast<int>(DetonatingBomb::_COOK_TIME));
+    EXPECT_EQ(heard(), (Heard{"explosion", "stone_breaks"}));
+    EXPECT_TRUE(harness.sprites().of_class<BreakableStone>().empty());
+}
+
+TEST_F(SoundScene, AKeyUnlocksTheDoorAndThePlayerWalksThrough) {
+    auto door = std::make_shared<Door>("RIGHT", "beyond", 1);
+    play_in_hall({10, 4}, Facing::FACING_RIGHT, {door, std::make_shared<Key>(11, 4)});
+    harness.step();
+    EXPECT_TRUE(heard().empty()) << "a door first seen locked is silent";
+
+    harness.hold({KeyboardKey::Right}, 40);
+    EXPECT_EQ(harness.game().current_room->name, "beyond");
+    const int pickup = first_frame_of("pickup_key");
+    ASSERT_GT(pickup, 0);
+    // The door looks at the keys right after the player, in the frame of the pickup.
+    EXPECT_EQ(heard_in(pickup), (Heard{"pickup_key", "door_unlocks"}));
+    EXPECT_EQ(harness.effects.started.size(), 2u) << "walking through an open door is silent";
+}
+
+TEST_F(SoundScene, WalkingAgainstALockedDoorKnocksOncePerArrival) {
+    auto door = std::make_shared<Door>("RIGHT", "beyond", 1);
+    play_in_hall({11, 4}, Facing::FACING_RIGHT, {door});
+    harness.hold({KeyboardKey::Right}, 5, STEP);
+    EXPECT_EQ(harness.game().current_room->name, "hall");
+    ASSERT_EQ(harness.effects.started.size(), 1u);
+    EXPECT_EQ(harness.effects.started.front().name, "locked");
+
+    harness.hold({KeyboardKey::Left}, 1, STEP);
+    harness.hold({KeyboardKey::Right}, 3, STEP);
+    EXPECT_EQ(harness.effects.started.size(), 2u);
+    EXPECT_EQ(harness.effects.started.back().name, "locked");
+}
+
+// With the menu's sound switched off, nothing is started: not the switch's
+// own click, not the menu, not the game that follows.
+TEST_F(SoundScene, TheMenuWithSoundOffAsksForNoEffects) {
+    const auto menu = harness.sprites().of_class<MainMenu>().front();
+    auto wait_for_menu = [&] {
+        for (int frame = 0; frame < 100 && (menu->cooldown > 0 || menu->initial_ticks > 0); ++frame) harness.step();
+    };
+    auto choose = [&] {
+        wait_for_menu();
+        harness.step({SPACE});
+    };
+    auto move = [&](KeyboardKey key, int entry) {
+        while (menu->selected != entry) {
+            wait_for_menu();
+            harness.step({}, {key});
+        }
+    };
+    move(KeyboardKey::Down, 1);
+    EXPECT_EQ(heard(), (Heard{"menu_move"}));
+    move(KeyboardKey::Down, MainMenu::SOUND_ENTRY);
+    const std::size_t before = harness.effects.started.size();
+    choose();  // SOUND ON becomes SOUND OFF
+    ASSERT_FALSE(MusicManager::sound());
+
+    move(KeyboardKey::Up, 0);
+    choose();  // EASY
+    harness.hold({}, 10, STEP);
+    ASSERT_EQ(harness.game().current_floor->name, "00");
+    for (int i = 0; i < 4; ++i) harness.step({SPACE}, {KeyboardKey::Right}, STEP);
+    harness.step({RawEvent::key_down(KeyboardKey::E)}, {}, STEP);
+    harness.step({SPACE}, {}, STEP);
+    EXPECT_EQ(harness.effects.started.size(), before);
+}
