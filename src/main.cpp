@@ -1,3 +1,11 @@
+#include <iostream>
+
+#include "command_line.hpp"
 #include "telmarch20.hpp"
 
-int main() { return run(); }
+int main(int argc, char** argv) {
+    // Help and version are answered before SDL starts, so they work without a display.
+    const int answered = answer_command_line(parse_command_line({argv + 1, argv + argc}), std::cout);
+    if (answered >= 0) return answered;
+    return run();
+}

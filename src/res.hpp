@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-// Where the game's data files lie: the folder `res` beside the program.
+// Where the game's data files lie: the resource root and its four folders.
 // Every directory name ends with "/"; loaders append a relative path.
 namespace res {
 inline std::string RESOURCE_DIR;
@@ -19,4 +20,14 @@ inline void set_root(const std::string& root) {
     LEVEL_DIR = root + "/lvl/";
     SOUND_DIR = root + "/sound/";
 }
+
+// The places a program in `program_dir` (ending with "/") looks for its data,
+// in order: `res` beside it, as in the build tree, then the data directory of
+// an install, relative to the program so that the install can be moved.
+std::string beside_program(const std::string& program_dir);
+std::string installed_for(const std::string& program_dir);
+// The first of those places that is a directory.
+std::optional<std::string> find_root(const std::string& program_dir);
+// The one line that says neither place holds the data.
+std::string missing_root_message(const std::string& program_dir);
 }  // namespace res

@@ -1,7 +1,9 @@
 #include "telmarch20.hpp"
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "base/music_manager.hpp"
 #include "base/sound_effect_manager.hpp"
@@ -19,11 +21,17 @@ bool Telmarch20::initialize() {
         std::cout << "Error: the audio mixer library (SDL_mixer) with Ogg Vorbis is not available" << std::endl;
         return false;
     }
+    const std::string program_dir = program_directory();
+    const std::optional<std::string> root = res::find_root(program_dir);
+    if (!root) {
+        std::cout << res::missing_root_message(program_dir) << std::endl;
+        return false;
+    }
+    res::set_root(*root);
     media::start();
     const bool audio_open = media::open_audio();
     music_ = std::make_unique<MixerMusicStream>(audio_open);
     MusicManager::set_stream(music_.get());
-    res::set_root(program_directory() + "res");
     effects_ = std::make_unique<MixerEffectChannels>(audio_open);
     SoundEffectManager::set_channels(effects_.get());
     try {

@@ -1,0 +1,57 @@
+#include "command_line.hpp"
+
+#include <ostream>
+
+#include "build_info.hpp"
+
+namespace {
+
+constexpr const char* USAGE = R"(Usage: telmarch [OPTION]
+A top-down action game: walk the dungeon room by room, find the keys, fight
+with sword, bow and bombs, and take the stairs down to the way out.
+
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+
+Controls:
+  Walk, choose a menu entry    W A S D or the arrow keys; gamepad hat or stick
+  Attack, pick the menu entry  Space; gamepad button 0
+  Swap sword and bow           E; gamepad button 1 or 2
+  Lay a bomb                   Q; gamepad button 3
+  Quit                         Escape or the window's close button
+)";
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    for (const std::string& argument : arguments) {
+        if (argument == "-h" || argument == "--help") {
+            line.action = CommandLine::Action::Help;
+            return line;
+        }
+        if (argument == "--version") {
+            line.action = CommandLine::Action::Version;
+            return line;
+        }
+        line.action = CommandLine::Action::Refuse;
+        line.unknown = argument;
+        return line;
+    }
+    return line;
+}
+
+std::string version_text() { return std::string("Telmarch2 \u2013 Vesperhold ") + build_info::VERSION; }
+
+int answer_command_line(const CommandLine& line, std::ostream& out) {
+    switch (line.action) {
+        case CommandLine::Action::Play: return -1;
+        case CommandLine::Action::Help: out << USAGE << std::flush; return 0;
+        case CommandLine::Action::Version: out << version_text() << std::endl; return 0;
+        case CommandLine::Action::Refuse:
+            out << "telmarch: unknown option '" << line.unknown << "' (try 'telmarch --help')" << std::endl;
+            return 2;
+    }
+    return -1;
+}

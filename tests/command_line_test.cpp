@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "build_info.hpp"
+#include "command_line.hpp"
+
+namespace {
+
+struct LineCase {
+    std::vector<std::string> arguments;
+    CommandLine::Action action;
+    std::string unknown;
+    int status;
+};
+
+class CommandLineTable : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineTable, ReadsTheArgumentsAndAnswers) {
+    const LineCase& c = GetParam();
+    const CommandLine line = parse_command_line(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.unknown, c.unknown);
+    std::ostringstream out;
+    EXPECT_EQ(answer_command_line(line, out), c.status);
+    if (c.action == CommandLine::Action::Play) {
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+using Action = CommandLine::Action;
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTable,
+    ::testing::Values(LineCase{{}, Action::Play, "", -1},
+                      LineCase{{"--help"}, Action::Help, "", 0},
+                      LineCase{{"-h"}, Action::Help, "", 0},
+                      LineCase{{"--version"}, Action::Version, "", 0},
+                      // The first argument decides; nothing after it is read.
+                      LineCase{{"--version", "--bogus"}, Action::Version, "", 0},
+                      LineCase{{"--bogus", "--help"}, Action::Refuse, "--bogus", 2},
+                      LineCase{{"stray"}, Action::Refuse, "stray", 2},
+                      LineCase{{"--Help"}, Action::Refuse, "--Help", 2},
+                      LineCase{{""}, Action::Refuse, "", 2}));
+
+TEST(CommandLine, VersionNamesTheGameAndItsVersion) {
+    std::ostringstream out;
+    answer_command_line(parse_command_line({"--version"}), out);
+    EXPECT_EQ(out.str(), "Telmarch2 \u2013 Vesperhold " + std::string(build_info::VERSION) + "\n");
+    EXPECT_EQ(std::string(build_info::VERSION), "0.2.0");
+}
+
+TEST(CommandLine, RefusalIsOneLineNamingTheArgumentWithAHint) {
+    std::ostringstream out;
+    answer_command_line(parse_command_line({"--fast"}), out);
+    EXPECT_EQ(out.str(), "telmarch: unknown option '--fast' (try 'telmarch --help')\n");
+}
+
+TEST(CommandLine, HelpShowsUsageAndEveryControl) {
+    std::ostringstream out;
+    answer_command_line(parse_command_line({"--help"}), out);
+    for (const char* part : {"Usage: telmarch", "--version", "W A S D", "Space", "Swap", "bomb", "Escape"}) {
+        EXPECT_NE(out.str().find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace

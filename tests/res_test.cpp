@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/temp_tree.hpp"
+#include "res.hpp"
+
+// The resource root: beside the program first (the build tree), then the
+// install's data directory relative to the program.
+namespace {
+
+class ResourceRoot : public ::testing::Test {
+protected:
+    TempTree tree;
+    std::string program_dir = tree.mkdir("usr/games") + "/";
+};
+
+TEST_F(ResourceRoot, InstalledDataLiesBelowShareFromTheGamesDirectory) {
+    EXPECT_EQ(res::installed_for(program_dir), tree.path() + "/usr/share/games/telmarch/res");
+}
+
+TEST_F(ResourceRoot, FolderBesideTheProgramComesFirst) {
+    tree.mkdir("usr/games/res");
+    tree.mkdir("usr/share/games/telmarch/res");
+    EXPECT_EQ(res::find_root(program_dir), program_dir + "res");
+}
+
+TEST_F(ResourceRoot, InstalledDataIsFoundWhenNothingLiesBeside) {
+    tree.mkdir("usr/share/games/telmarch/res");
+    EXPECT_EQ(res::find_root(program_dir), res::installed_for(program_dir));
+}
+
+TEST_F(ResourceRoot, AFileNamedResIsNoTree) {
+    tree.write("usr/games/res", "not a folder");
+    tree.mkdir("usr/share/games/telmarch/res");
+    EXPECT_EQ(res::find_root(program_dir), res::installed_for(program_dir));
+}
+
+TEST_F(ResourceRoot, NeitherPlaceGivesNoRootAndALineNamingBoth) {
+    EXPECT_EQ(res::find_root(program_dir), std::nullopt);
+    const std::string line = res::missing_root_message(program_dir);
+    EXPECT_NE(line.find(program_dir + "res"), std::string::npos) << line;
+    EXPECT_NE(line.find(res::installed_for(program_dir)), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+}  // namespace
