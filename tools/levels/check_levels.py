@@ -754,15 +754,22 @@ def floor_map(rooms, info):
     return "\n".join(out)
 
 
+def load_from_args(args):
+    """The floors of the level folder named first in args (default: the
+    repository's res/lvl), or None after one line when there is no such folder."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    level_dir = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "res", "lvl"))
+    if not os.path.isdir(level_dir):
+        print("no level directory %s" % level_dir, flush=True)
+        return None
+    return load(level_dir)
+
+
 def main(argv):
     args = [a for a in argv if not a.startswith("--")]
-    here = os.path.dirname(os.path.abspath(__file__))
-    level_dir = args[0] if args else os.path.join(here, "..", "..", "res", "lvl")
-    level_dir = os.path.normpath(level_dir)
-    if not os.path.isdir(level_dir):
-        print("no level directory %s" % level_dir)
+    floors = load_from_args(args)
+    if floors is None:
         return 1
-    floors = load(level_dir)
     errors, warnings, notes = [], [], []
     if "00" not in floors:
         errors.append("there is no floor 00 to start on")

@@ -225,14 +225,12 @@ def draw_floor(fname, rooms, route, out_path):
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
-    level_dir = os.path.normpath(argv[0] if argv else os.path.join(here, "..", "..", "res", "lvl"))
     out_dir = os.path.normpath(argv[1] if len(argv) > 1 else
                                os.path.join(here, "..", "..", "docs", "maps"))
-    if not os.path.isdir(level_dir):
-        print("no level directory %s" % level_dir, flush=True)
+    floors = cl.load_from_args(argv)
+    if floors is None:
         return 1
     os.makedirs(out_dir, exist_ok=True)
-    floors = cl.load(level_dir)
     for old in os.listdir(out_dir):
         if re.match(r"^floor_.*\.png$", old) and old[6:-4] not in floors:
             os.remove(os.path.join(out_dir, old))

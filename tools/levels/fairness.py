@@ -26,7 +26,6 @@ Usage:
     /usr/bin/python3 tools/levels/fairness.py [--enforce RULE[=FLOORS]]... [LEVEL_DIR]
 """
 
-import os
 import sys
 
 import check_levels as cl
@@ -248,12 +247,9 @@ def main(argv):
     except ValueError as e:
         print(e, flush=True)
         return 2
-    here = os.path.dirname(os.path.abspath(__file__))
-    level_dir = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "res", "lvl"))
-    if not os.path.isdir(level_dir):
-        print("no level directory %s" % level_dir, flush=True)
+    floors = cl.load_from_args(args)
+    if floors is None:
         return 1
-    floors = cl.load(level_dir)
     errors, warnings, routes = check_floors(floors, enforced)
     for f, r in routes.items():
         if r is None:

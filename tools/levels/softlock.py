@@ -17,7 +17,6 @@ Usage:
     /usr/bin/python3 tools/levels/softlock.py [LEVEL_DIR]
 """
 
-import os
 import sys
 from collections import deque
 
@@ -191,12 +190,9 @@ def check_floor(fname, rooms):
 
 def main(argv):
     args = [a for a in argv if not a.startswith("--")]
-    here = os.path.dirname(os.path.abspath(__file__))
-    level_dir = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "res", "lvl"))
-    if not os.path.isdir(level_dir):
-        print("no level directory %s" % level_dir, flush=True)
+    floors = cl.load_from_args(args)
+    if floors is None:
         return 1
-    floors = cl.load(level_dir)
     errors = []
     for fname, rooms in floors.items():
         errs, notes = check_floor(fname, rooms)

@@ -32,7 +32,6 @@ Usage:
 """
 
 import heapq
-import os
 import sys
 
 import check_levels as cl
@@ -397,12 +396,9 @@ def figures(fname, rooms, route):
 
 def main(argv):
     args = [a for a in argv if not a.startswith("--")]
-    here = os.path.dirname(os.path.abspath(__file__))
-    level_dir = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "res", "lvl"))
-    if not os.path.isdir(level_dir):
-        print("no level directory %s" % level_dir, flush=True)
+    floors = cl.load_from_args(args)
+    if floors is None:
         return 1
-    floors = cl.load(level_dir)
     errors = 0
     for fname, rooms in floors.items():
         players = sum(len(r.of("PLAYER")) for r in rooms)
