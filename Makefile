@@ -6,6 +6,8 @@ PACKAGES := cmake g++ make pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-dotgothic16 \
 	python3 python3-numpy python3-pil \
 	desktop-file-utils appstream man-db
+# Only `make test`, `make fuzz` and `make soak` need these: the fuzz targets are built with clang.
+TEST_PACKAGES := clang libclang-rt-14-dev
 # What `make deb` needs besides the build: dpkg-shlibdeps for the dependencies.
 DEB_PACKAGES := dpkg-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -18,7 +20,14 @@ DESTDIR ?=
 # Only the whole-process benchmark needs an X server and a way to drive it.
 BENCH_REAL_PACKAGES := xvfb xdotool python3
 
-.PHONY: deps build play test bench bench-real maps install deb clean
+# Fuzzing time per target for `make fuzz`, and the game time of `make soak`.
+FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 60
+
+.PHONY: deps deps-test build play test fuzz fuzz-build soak bench bench-real maps install deb clean
+
+deps-test:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TEST_PACKAGES)"
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -36,10 +45,30 @@ build: deps
 play: build
 	./build/telmarch
 
-test: deps
+test: deps-test
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTELMARCH_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# Both fuzz targets over their corpus, then FUZZ_SECONDS of fresh input each;
+# findings land in build-fuzz/findings/.
+fuzz: deps-test fuzz-build
+	tools/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+fuzz-build:
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARCH_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target telmarch_fuzz_room_text telmarch_fuzz_floor
+
+# The long soak: SOAK_MINUTES of game time with the sanitizers, after a
+# shorter optimised run that times every room change and reload.
+soak: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS) --target telmarch_soak
+	./build/telmarch_soak --minutes 10
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTELMARCH_SANITIZE=ON
+	cmake --build build-test -j $(JOBS) --target telmarch_soak
+	./build-test/telmarch_soak --minutes $(SOAK_MINUTES)
 
 bench: build
 	cmake --build build -j $(JOBS) --target telmarch_bench
@@ -69,4 +98,4 @@ deb: build
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

@@ -24,6 +24,7 @@ void Game::load() {
     context.change_room.reset();
     context.change_level.reset();
     context.sound_effects.clear();
+    unreachable_room_.reset();
     auto menu = MainMenu::create_menu();
     floors = LevelLoader().load_levels();
     floors.push_back(menu);
@@ -72,8 +73,14 @@ void Game::set_floor(const std::string& floor_name) {
 }
 
 void Game::change_room(const std::string& room_name) {
+    // A door to a missing room asks again in every frame the player stands in
+    // it; that is one arrival and one report.
+    if (unreachable_room_ == room_name) return;
     auto target = current_floor->get_room(room_name);
-    if (!target) return;  // reported; the player stays in the room it was leaving
+    if (!target) {
+        unreachable_room_ = room_name;
+        return;  // reported; the player stays in the room it was leaving
+    }
     SpritePtr player = current_room->remove_player();
     enter_room(target);
     if (player) current_room->add_player(player);
@@ -100,6 +107,8 @@ void Game::update() {
         const std::string room_name = *context.change_room;
         context.change_room.reset();
         change_room(room_name);
+    } else {
+        unreachable_room_.reset();
     }
     if (context.change_level) {
         if (*context.change_level == "exit") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,6 @@ private:
 
     InputBackend& input_;
     FrameClock& clock_;
+    // The missing room that the standing request asks for, already reported.
+    std::optional<std::string> unreachable_room_;
 };

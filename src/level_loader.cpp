@@ -1,20 +1,28 @@
 #include "level_loader.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <set>
 
+#include "base/music_manager.hpp"
 #include "platform/directory.hpp"
 #include "res.hpp"
 
 std::vector<std::shared_ptr<Floor>> LevelLoader::load_levels() const { return _load_floors(); }
 
 std::vector<std::shared_ptr<Floor>> LevelLoader::_load_floors() const {
+    std::error_code error;
+    // No level directory at all is the same broken installation as an empty one;
+    // one that is there but cannot be listed is named with its cause.
+    if (!std::filesystem::exists(res::LEVEL_DIR, error) && !error) throw LoadingFailure("Found no levels");
     std::vector<DirectoryEntry> entries;
     try {
         entries = list_directory(res::LEVEL_DIR);
-    } catch (const std::runtime_error&) {
-        // No level directory at all is the same broken installation as an empty one.
-        throw LoadingFailure("Found no levels");
+    } catch (const std::runtime_error& failure) {
+        throw LoadingFailure(failure.what());
     }
+    // Anything that is not a floor directory (a file, a broken link) is no floor and is passed over.
     std::vector<DirectoryEntry> directories;
     for (auto& entry : entries) {
         if (entry.is_directory) directories.push_back(std::move(entry));
@@ -24,20 +32,50 @@ std::vector<std::shared_ptr<Floor>> LevelLoader::_load_floors() const {
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     std::vector<std::shared_ptr<Floor>> floors;
     for (const auto& directory : directories) floors.push_back(_load_floor(directory.name, directory.path));
+    _check_music(floors);
     return floors;
 }
 
 std::shared_ptr<Floor> LevelLoader::_load_floor(const std::string& name, const std::string& floor_dir) const {
-    const std::vector<DirectoryEntry> entries = list_directory(floor_dir);
+    std::vector<DirectoryEntry> entries;
+    try {
+        entries = list_directory(floor_dir);
+    } catch (const std::runtime_error& failure) {
+        throw LoadingFailure(failure.what());
+    }
     if (entries.empty()) throw LoadingFailure("Found no level files");
     auto floor = std::make_shared<Floor>(name);
     for (const auto& entry : entries) {
+        if (!entry.problem.empty()) throw LoadingFailure("Cannot read " + entry.path + ": " + entry.problem);
+        if (!entry.is_regular_file && !entry.is_directory) {
+            // A FIFO or device is no room file, and opening it could wait forever.
+            std::cout << "Skipping " << entry.path << ": not a regular file" << std::endl;
+            continue;
+        }
         try {
             floor->rooms.push_back(std::make_shared<Room>(entry.path));
+        } catch (const FileTooLarge& failure) {
+            std::cout << "Skipping room file " << failure.what() << std::endl;
         } catch (const std::runtime_error& error) {
             // A floor entry that is no readable room file (a folder, say) is a broken installation.
             throw LoadingFailure(error.what());
         }
     }
     return floor;
+}
+
+void LevelLoader::_check_music(const std::vector<std::shared_ptr<Floor>>& floors) const {
+    // A track that cannot play would end the game when a player walks in;
+    // better to say so now, naming the room file that asks for it.
+    std::set<std::string> playable;
+    for (const auto& floor : floors) {
+        for (const auto& room : floor->rooms) {
+            if (playable.contains(room->music)) continue;
+            if (auto problem = MusicManager::track_problem(room->music)) {
+                throw LoadingFailure("Cannot load music track '" + room->music + "' of room file " + room->file + ": " +
+                                     MusicManager::track_path(room->music) + ": " + *problem);
+            }
+            playable.insert(room->music);
+        }
+    }
 }

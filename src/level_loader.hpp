@@ -25,4 +25,7 @@ public:
 private:
     std::vector<std::shared_ptr<Floor>> _load_floors() const;
     std::shared_ptr<Floor> _load_floor(const std::string& name, const std::string& floor_dir) const;
+    // Throws LoadingFailure naming the room file, the track and its file when
+    // a room's music cannot be played.
+    void _check_music(const std::vector<std::shared_ptr<Floor>>& floors) const;
 };

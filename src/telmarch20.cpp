@@ -48,11 +48,16 @@ bool Telmarch20::initialize() {
 }
 
 int Telmarch20::main() {
-    if (!initialize()) return 1;
+    // Whatever ends the game early (a broken installation, no display, a
+    // failure in play) ends it with one line that names it and status 1.
     try {
+        if (!initialize()) return 1;
         game->game();
-    } catch (const LoadingFailure& failure) {
+    } catch (const std::exception& failure) {
         std::cout << failure.what() << std::endl;
+        return 1;
+    } catch (...) {
+        std::cout << "Error: the game stopped on an unknown failure" << std::endl;
         return 1;
     }
     return 0;

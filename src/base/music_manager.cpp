@@ -8,7 +8,14 @@ void MusicManager::playmusic(const std::string& music_name) {
     if (music_name == _CURRENT_SOUND) return;
     _CURRENT_SOUND = music_name;
     if (!sound_ || stream_ == nullptr) return;
-    stream_->load_and_loop(res::SOUND_DIR + music_name + ".ogg");
+    stream_->load_and_loop(track_path(music_name));
+}
+
+std::string MusicManager::track_path(const std::string& music_name) { return res::SOUND_DIR + music_name + ".ogg"; }
+
+std::optional<std::string> MusicManager::track_problem(const std::string& music_name) {
+    if (stream_ == nullptr) return std::nullopt;
+    return stream_->problem(track_path(music_name));
 }
 
 void MusicManager::set_sound(bool value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/music_stream.hpp"
@@ -13,6 +14,11 @@ public:
     static void set_stream(MusicStream* stream);
 
     static void playmusic(const std::string& music_name);
+    // The file a track name stands for.
+    static std::string track_path(const std::string& music_name);
+    // Why the named track could not be played, or nothing when it can (or
+    // when there is no stream to play it on).
+    static std::optional<std::string> track_problem(const std::string& music_name);
     static void set_sound(bool value);
     static bool sound() { return sound_; }
 

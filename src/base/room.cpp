@@ -7,6 +7,7 @@
 #include <map>
 
 #include "base/game_error.hpp"
+#include "base/room_text.hpp"
 #include "platform/directory.hpp"
 #include "sprites/background.hpp"
 #include "sprites/bossdoor.hpp"
@@ -23,43 +24,6 @@
 #include "sprites/stair.hpp"
 #include "sprites/stone.hpp"
 
-namespace room_tokens {
-
-int to_int(const std::string& token) {
-    std::size_t start = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
-    if (start == token.size()) throw std::invalid_argument("not a whole number: " + token);
-    for (std::size_t i = start; i < token.size(); ++i) {
-        if (token[i] < '0' || token[i] > '9') throw std::invalid_argument("not a whole number: " + token);
-    }
-    return std::stoi(token);  // throws std::out_of_range for absurdly long numbers
-}
-
-std::string list_form(const std::vector<std::string>& tokens) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += "'" + tokens[i] + "'";
-    }
-    return out + "]";
-}
-
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> tokens;
-    std::string current;
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-            if (!current.empty()) tokens.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) tokens.push_back(std::move(current));
-    return tokens;
-}
-
-}  // namespace room_tokens
-
 namespace {
 
 std::string name_from_path(const std::string& path) {
@@ -68,45 +32,7 @@ std::string name_from_path(const std::string& path) {
     return file.substr(0, file.find('.'));
 }
 
-}  // namespace
-
-Room::Room(const std::optional<std::string>& path, const std::optional<std::string>& room_name) {
-    if (!path && !room_name) throw GameError("This rooms has no path or name");
-    name = room_name ? *room_name : name_from_path(*path);
-    if (path) read(*path);
-}
-
-void Room::read(const std::string& path) {
-    for (const std::string& line : read_lines(path)) {
-        const std::vector<std::string> tokens = room_tokens::split(line);
-        if (tokens.empty() || tokens[0][0] == '#') continue;
-        try {
-            SpritePtr sprite = parse(tokens);
-            if (sprite) {
-                sprites->append(std::move(sprite));
-            } else if (tokens[0] == "MUSIC") {
-                music = tokens.at(1);
-            }
-        } catch (const std::exception&) {
-            std::cout << "Cannot parse line: '" << room_tokens::list_form(tokens) << "'" << std::endl;
-        }
-    }
-}
-
-namespace {
-
-using Tokens = std::vector<std::string>;
 using Maker = std::function<SpritePtr(int x, int y)>;
-
-// The sprite for a kind word of a line such as "ENTITY STONE 5 3", made at
-// (x, y), or nothing for a kind word outside `kinds`.
-SpritePtr make_kind(const std::map<std::string, Maker>& kinds, const Tokens& tokens) {
-    // The coordinates must be numbers even when the kind word is unknown.
-    const int x = room_tokens::to_int(tokens.at(2));
-    const int y = room_tokens::to_int(tokens.at(3));
-    const auto kind = kinds.find(tokens.at(1));
-    return kind == kinds.end() ? nullptr : kind->second(x, y);
-}
 
 template <class T>
 Maker at_tile() {
@@ -121,12 +47,6 @@ Maker placed() {
         creature->position = Position(x, y);
         return creature;
     };
-}
-
-template <class T>
-SpritePtr door(const Tokens& tokens) {
-    const int key_count = tokens.size() > 3 ? room_tokens::to_int(tokens[3]) : 0;
-    return std::make_shared<T>(tokens.at(1), tokens.at(2), key_count);
 }
 
 const std::map<std::string, Maker>& stones() {
@@ -155,37 +75,76 @@ const std::map<std::string, Maker>& enemies() {
     return kinds;
 }
 
+// A file that keeps going wrong says so a hundred times, then once more in sum.
+constexpr int REPORTED_LINES = 100;
+
 }  // namespace
 
-SpritePtr Room::parse(const std::vector<std::string>& tokens) {
-    const std::string& keyword = tokens.at(0);
-    if (keyword == "BACKGROUND") return std::make_shared<Background>(tokens.at(1));
-    if (keyword == "DOOR") return door<Door>(tokens);
-    if (keyword == "BOSSDOOR") return door<Bossdoor>(tokens);
-    if (keyword == "STAIR") {
-        const int x = room_tokens::to_int(tokens.at(1));
-        const int y = room_tokens::to_int(tokens.at(2));
-        return std::make_shared<Stair>(x, y, tokens.at(3));
+Room::Room(const std::optional<std::string>& path, const std::optional<std::string>& room_name) {
+    if (!path && !room_name) throw GameError("This rooms has no path or name");
+    name = room_name ? *room_name : name_from_path(*path);
+    if (path) {
+        file = *path;
+        read(*path);
     }
-    if (keyword == "PLAYER") {
-        const int x = room_tokens::to_int(tokens.at(1));
-        const int y = room_tokens::to_int(tokens.at(2));
-        return placed<Player>()(x, y);
+}
+
+void Room::read(const std::string& path) {
+    int bad_lines = 0;
+    auto report = [&](const std::vector<std::string>& tokens) {
+        if (++bad_lines <= REPORTED_LINES) {
+            std::cout << "Cannot parse line: '" << room_text::list_form(tokens) << "'" << std::endl;
+        }
+    };
+    room_text::read(read_text(path, MAX_FILE_BYTES), [&](const RoomFileLine& line) {
+        if (line.malformed) return report(line.tokens);
+        if (!line.line) return;
+        if (line.line->keyword == RoomLine::Keyword::MUSIC) {
+            music = line.line->word;
+            return;
+        }
+        try {
+            sprites->append(build(*line.line));
+        } catch (const InstallationError&) {
+            throw;  // a data file of the wrong shape ends the game, whichever room meets it first
+        } catch (const std::exception&) {
+            report(line.tokens);
+        }
+    });
+    if (bad_lines > REPORTED_LINES) {
+        std::cout << "... and " << bad_lines - REPORTED_LINES << " more lines of " << path << " that cannot be parsed"
+                  << std::endl;
     }
-    if (keyword == "ENEMY") {
-        SpritePtr enemy = make_kind(enemies(), tokens);
-        // An enemy of unknown kind cannot be placed: the line is wrong.
-        if (!enemy) throw std::invalid_argument("unknown enemy kind: " + tokens[1]);
-        return enemy;
-    }
-    if (keyword == "ITEM") return make_kind(items(), tokens);
-    if (keyword == "ENTITY") return make_kind(stones(), tokens);
-    if (keyword == "GHOST") {
-        // Accepted, and nothing comes of it, as long as its numbers are numbers.
-        make_kind({}, tokens);
-        return nullptr;
+}
+
+SpritePtr Room::build(const RoomLine& line) {
+    using K = RoomLine::Keyword;
+    switch (line.keyword) {
+        case K::BACKGROUND:
+            return std::make_shared<Background>(line.word);
+        case K::DOOR:
+            return std::make_shared<Door>(line.word, line.target, line.key_count);
+        case K::BOSSDOOR:
+            return std::make_shared<Bossdoor>(line.word, line.target, line.key_count);
+        case K::STAIR:
+            return std::make_shared<Stair>(line.x, line.y, line.target);
+        case K::PLAYER:
+            return placed<Player>()(line.x, line.y);
+        case K::ENEMY:
+            return enemies().at(line.word)(line.x, line.y);
+        case K::ITEM:
+            return items().at(line.word)(line.x, line.y);
+        case K::ENTITY:
+            return stones().at(line.word)(line.x, line.y);
+        case K::MUSIC:
+            break;
     }
     return nullptr;
+}
+
+SpritePtr Room::parse(const std::vector<std::string>& tokens) {
+    const std::optional<RoomLine> line = room_text::describe(tokens);
+    return line ? build(*line) : nullptr;
 }
 
 SpritePtr Room::remove_player() {

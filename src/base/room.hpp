@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/room_text.hpp"
 #include "base/sprites.hpp"
 
 // One 13 x 9 screen of the dungeon: its name, its music and its sprites,
@@ -16,8 +17,14 @@ public:
     // that name. With neither, throws "This rooms has no path or name".
     explicit Room(const std::optional<std::string>& path, const std::optional<std::string>& name = std::nullopt);
 
+    // Room files beyond this size are no room files; the level loader skips them.
+    static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
+
     // The sprite one line of a room file describes, or nothing; throws on a malformed line.
     static SpritePtr parse(const std::vector<std::string>& tokens);
+    // The sprite for a line's description, or nothing for a MUSIC line; throws
+    // when the sprite cannot be made (a picture that cannot be loaded).
+    static SpritePtr build(const RoomLine& line);
 
     // Takes the player out of the room and returns it (nothing if there is none).
     SpritePtr remove_player();
@@ -25,19 +32,11 @@ public:
     void add_player(const SpritePtr& player);
 
     std::string name;
+    // The room file it was read from; empty for a room made without one.
+    std::string file;
     std::string music = "levelsoundtrack";
     std::shared_ptr<Sprites> sprites = std::make_shared<Sprites>();
 
 private:
     void read(const std::string& path);
 };
-
-// Helpers for reading room-file tokens.
-namespace room_tokens {
-// A whole decimal number, optionally signed; throws std::invalid_argument otherwise.
-int to_int(const std::string& token);
-// The token list as the "Cannot parse line" report shows it: ['PLAYER', '13', '4'].
-std::string list_form(const std::vector<std::string>& tokens);
-// Splits a line at runs of blanks and tabs.
-std::vector<std::string> split(const std::string& line);
-}  // namespace room_tokens

@@ -6,8 +6,11 @@
 
 Sprite::Sprite(SpriteClass& sprite_class) : sprite_class_(sprite_class) {
     if (!is_registered(sprite_class)) {
-        add_sprite_class(sprite_class);
+        // Only a class whose pictures are ready joins the registry: while a
+        // picture is missing every object of the class fails to be made, and
+        // no resize or reload tries that picture again behind its back.
         sprite_class.update_render_context(render_context);
+        add_sprite_class(sprite_class);
     }
 }
 

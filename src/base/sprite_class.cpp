@@ -1,7 +1,10 @@
 #include "base/sprite_class.hpp"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
+#include "base/game_error.hpp"
 #include "base/sprite.hpp"
 #include "res.hpp"
 
@@ -63,6 +66,16 @@ const Picture& SpriteClass::base_picture(const std::string& relative_path) {
     return found->second;
 }
 
+const Picture& SpriteClass::sheet(const std::string& relative_path, int min_width, int min_height) {
+    const Picture& picture = base_picture(relative_path);
+    if (picture.width() < min_width || picture.height() < min_height) {
+        throw InstallationError("Picture " + res::IMG_DIR + relative_path + " is " + std::to_string(picture.width()) +
+                                " x " + std::to_string(picture.height()) + " pixels; its frames need at least " +
+                                std::to_string(min_width) + " x " + std::to_string(min_height));
+    }
+    return picture;
+}
+
 void SpriteClass::prepare_picture(const std::string& key, const std::string& relative_path, double width_tiles,
                                   double height_tiles) {
     const int tile = Sprite::tile_size;
@@ -80,8 +93,8 @@ void SpriteClass::prepare_picture(const std::string& key, const std::string& rel
 void SpriteClass::prepare_frames(const std::string& key, const std::string& relative_path, int count,
                                  double frame_width_tiles, double frame_height_tiles) {
     const int tile = Sprite::tile_size;
-    const int frame_w = static_cast<int>(frame_width_tiles * tile);
-    const int frame_h = static_cast<int>(frame_height_tiles * tile);
+    const int frame_w = std::max(static_cast<int>(frame_width_tiles * tile), 1);
+    const int frame_h = std::max(static_cast<int>(frame_height_tiles * tile), 1);
     base_picture(relative_path);
     frames_.prepare(key, recipe_of(relative_path, frame_w * count, frame_h) + "/" + std::to_string(count),
                     1LL * frame_w * count * frame_h, [this, relative_path, count, frame_w, frame_h] {

@@ -38,6 +38,10 @@ public:
 
     // The picture at `relative_path` below the image directory, loaded on first use only.
     const Picture& base_picture(const std::string& relative_path);
+    // The base picture of a sheet that views are cut from in source pixels;
+    // throws InstallationError naming the file and the size it needs when it
+    // is smaller than min_width x min_height.
+    const Picture& sheet(const std::string& relative_path, int min_width, int min_height);
 
     // The base picture scaled to the given size in tiles of the current tile
     // size, kept under `key`.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -9,20 +10,46 @@
 std::vector<DirectoryEntry> list_directory(const std::string& path) {
     std::vector<DirectoryEntry> entries;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
-        entries.push_back({entry.path().filename().string(), entry.path().string(), entry.is_directory()});
+    auto listing = std::filesystem::directory_iterator(path, error);
+    for (; !error && listing != std::filesystem::directory_iterator(); listing.increment(error)) {
+        const auto& found = *listing;
+        DirectoryEntry entry{found.path().filename().string(), found.path().string(), false, false, {}};
+        std::error_code kind_error;
+        const auto status = found.status(kind_error);
+        if (kind_error && kind_error != std::errc::no_such_file_or_directory) {
+            entry.problem = kind_error.message();
+        } else if (!std::filesystem::exists(status)) {
+            entry.problem = "a link that leads nowhere";
+        }
+        entry.is_directory = std::filesystem::is_directory(status);
+        entry.is_regular_file = std::filesystem::is_regular_file(status);
+        entries.push_back(std::move(entry));
     }
     if (error) throw std::runtime_error("Cannot list directory " + path + ": " + error.message());
     return entries;
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
-    if (std::filesystem::is_directory(path)) throw std::runtime_error("Cannot read " + path + ": it is a directory");
-    std::ifstream file(path);
+std::string read_text(const std::string& path, std::size_t limit) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) throw std::runtime_error("Cannot read " + path + ": " + error.message());
+    if (std::filesystem::is_directory(status)) throw std::runtime_error("Cannot read " + path + ": it is a directory");
+    if (!std::filesystem::is_regular_file(status)) {
+        throw std::runtime_error("Cannot read " + path + ": not a regular file");
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("Cannot read " + path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
+    // One byte past the limit tells a file that is too big, even one that grows.
+    const auto size = std::filesystem::file_size(path, error);
+    std::string text;
+    text.resize(std::min<std::uintmax_t>(error ? limit : size, limit) + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) throw std::runtime_error("Cannot read " + path);
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > limit) {
+        throw FileTooLarge(path + " is larger than " + std::to_string(limit) + " bytes");
+    }
+    return text;
 }
 
 std::string program_directory() {

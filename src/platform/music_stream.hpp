@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct _Mix_Music;
@@ -14,6 +15,8 @@ public:
     virtual void stop() = 0;
     // Loops the track loaded last from its beginning.
     virtual void loop_loaded() = 0;
+    // Why the track file at `path` could not be played, or nothing when it can.
+    virtual std::optional<std::string> problem(const std::string& path) const = 0;
 };
 
 // The stream backed by SDL_mixer. Without an open audio device it stays silent.
@@ -24,6 +27,7 @@ public:
     void load_and_loop(const std::string& path) override;
     void stop() override;
     void loop_loaded() override;
+    std::optional<std::string> problem(const std::string& path) const override;
     // Length of the loaded track in seconds, or a negative number when unknown.
     double loaded_duration() const;
 
@@ -31,3 +35,8 @@ private:
     bool audio_open_;
     _Mix_Music* music_ = nullptr;
 };
+
+// Why the track file at `path` cannot be played, or nothing when it can. With
+// an open audio device the mixer decodes it; without one it must at least be a
+// readable Ogg file, so a broken installation shows on every machine.
+std::optional<std::string> track_problem(const std::string& path);

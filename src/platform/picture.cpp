@@ -139,12 +139,14 @@ Picture Picture::scaled(int width, int height) const {
 }
 
 Picture Picture::view(Rect area) const {
-    const int x = std::clamp(area.x, 0, width());
-    const int y = std::clamp(area.y, 0, height());
-    const int w = std::clamp(area.w, 0, width() - x);
-    const int h = std::clamp(area.h, 0, height() - y);
+    // A view shares its parent's pixels, so it must lie wholly inside them.
+    if (area.x < 0 || area.y < 0 || area.w < 1 || area.h < 1 || area.x > width() - area.w ||
+        area.y > height() - area.h) {
+        throw std::out_of_range("Picture view outside its picture");
+    }
+    const auto [x, y, w, h] = area;
     auto* pixels = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * surface_->format->BytesPerPixel;
-    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(pixels, std::max(w, 1), std::max(h, 1), 32, surface_->pitch,
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, surface_->pitch,
                                                           surface_->format->format);
     if (raw == nullptr) {
         throw std::runtime_error(std::string("Picture view failed: ") + SDL_GetError());

@@ -32,7 +32,8 @@ public:
 
     // A smooth (filtered) copy at the given size in pixels.
     Picture scaled(int width, int height) const;
-    // A view of a sub-rectangle; no pixels are copied, clipped to the picture.
+    // A view of a sub-rectangle; no pixels are copied. Throws std::out_of_range
+    // unless the rectangle lies wholly inside the picture.
     Picture view(Rect area) const;
     // A deep copy that can be changed without touching this picture.
     Picture copy() const;

@@ -9,6 +9,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 Window::Window(const std::string& caption, const Picture& icon) : caption_(caption), icon_(icon) {}
 
@@ -68,6 +69,12 @@ void start() {
     // Audio starts on its own in open_audio: a machine without sound still plays.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());
+    }
+    // Without a display SDL falls back to drawing into memory, and the game
+    // would run where nobody sees it; only a deliberate choice may do that.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        throw std::runtime_error("No display to open the game window on");
     }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         throw std::runtime_error(std::string("Cannot start the picture library: ") + IMG_GetError());

@@ -37,7 +37,8 @@ void prefer_software_present();
 // Lets memory of freed pictures go back to the system at once, so a window
 // that shrinks gives up what its larger pictures took.
 void give_back_large_pictures();
-// Starts video, joysticks, pictures and fonts; throws when SDL cannot start.
+// Starts video, joysticks, pictures and fonts; throws when SDL cannot start or
+// would only draw into memory without SDL_VIDEODRIVER asking for that.
 void start();
 // Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples.
 // Returns false, after saying so on standard output, when no device opens.

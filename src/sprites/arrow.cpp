@@ -18,7 +18,7 @@ constexpr std::array<Facing, 4> SHEET_ORDER = {Facing::FACING_LEFT, Facing::FACI
 
 SpriteClass::Prepare Arrow::prepare_views(std::string sheet_path) {
     return [sheet_path](SpriteClass& cls, const RenderContext*) {
-        const Picture sheet = cls.base_picture(sheet_path);
+        const Picture sheet = cls.sheet(sheet_path, static_cast<int>(SHEET_ORDER.size()) * VIEW_SIZE, VIEW_SIZE);
         const int tile = tile_size;
         for (std::size_t i = 0; i < SHEET_ORDER.size(); ++i) {
             const Rect in{static_cast<int>(i) * VIEW_SIZE, 0, VIEW_SIZE, VIEW_SIZE};

@@ -41,6 +41,9 @@ const std::array<View, 4> VIEWS = {{
 }};
 
 const std::string OPEN_SHEET = "room/doors.png";
+// A door sheet holds every view above.
+constexpr int SHEET_WIDTH = 300;
+constexpr int SHEET_HEIGHT = 500;
 
 std::string view_key(bool locked, Facing facing) {
     return (locked ? "locked/" : "open/") + std::to_string(facing_number(facing));
@@ -67,7 +70,7 @@ SpriteClass::Prepare Doorway::prepare_views(std::string locked_sheet) {
         const int tile = Sprite::tile_size;
         for (bool locked : {false, true}) {
             const std::string& path = locked ? locked_sheet : OPEN_SHEET;
-            const Picture sheet = cls.base_picture(path);
+            const Picture sheet = cls.sheet(path, SHEET_WIDTH, SHEET_HEIGHT);
             for (const View& view : VIEWS) {
                 const Rect in = view.in_sheet;
                 const int w = view.width_tiles * tile;

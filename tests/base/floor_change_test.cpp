@@ -51,6 +51,17 @@ TEST_F(FloorChange, PlayerCrossesToTheOppositeEdgeOfTheNamedRoom) {
     EXPECT_FALSE(harness.context().change_room.has_value());
 }
 
+TEST_F(FloorChange, ADoorToAMissingRoomIsReportedOncePerArrival) {
+    testing::internal::CaptureStdout();
+    // A door asks in every frame the player stands in it; the player steps off and back once.
+    for (bool asks : {true, true, true, false, true, true}) {
+        if (asks) harness.context().change_room = "room99";
+        harness.step();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Room room99 not found\nRoom room99 not found\n");
+    EXPECT_EQ(game().current_room->name, "a");
+}
+
 TEST_F(FloorChange, ARoomTheFloorLacksIsReportedAndThePlayerStays) {
     harness.context().change_room = "room99";
     testing::internal::CaptureStdout();

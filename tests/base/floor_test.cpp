@@ -1,9 +1,15 @@
 #include "base/floor.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "base/stand_in.hpp"
+#include "base/music_manager.hpp"
 #include "base/temp_tree.hpp"
+#include "harness/fakes.hpp"
 #include "level_loader.hpp"
 #include "res.hpp"
 
@@ -96,4 +102,74 @@ TEST(LevelLoader, AFloorEntryThatIsNoRoomFileEndsLoading) {
     tree.mkdir("lvl/00/room00.lvl");
     res::set_root(tree.path());
     EXPECT_THROW(LevelLoader().load_levels(), LoadingFailure);
+}
+
+TEST(LevelLoader, OddEntriesAreSkippedWithAWordOrEndLoadingWithTheirPath) {
+    struct Case {
+        std::string what;
+        std::function<void(const TempTree&)> stage;
+        std::string printed;  // what loading says about it, if it loads
+        std::string failure;  // part of the failure line, if loading fails
+    };
+    namespace fs = std::filesystem;
+    auto link = [](const TempTree& tree, const std::string& target, const std::string& at) {
+        fs::create_symlink(target, fs::path(tree.path()) / at);
+    };
+    const std::vector<Case> cases = {
+        {"a dangling link beside the floors", [&](const TempTree& t) { link(t, "nowhere", "lvl/gone"); }, "", ""},
+        {"a link loop beside the floors", [&](const TempTree& t) { link(t, "loop", "lvl/loop"); }, "", ""},
+        {"a FIFO in a floor",
+         [](const TempTree& t) { ASSERT_EQ(mkfifo((t.path() + "/lvl/00/pipe").c_str(), 0600), 0); },
+         "Skipping {root}/lvl/00/pipe: not a regular file\n", ""},
+        {"a room file over a megabyte",
+         [](const TempTree& t) { t.write("lvl/00/huge.lvl", std::string(Room::MAX_FILE_BYTES + 1, '#')); },
+         "Skipping room file {root}/lvl/00/huge.lvl is larger than 1048576 bytes\n", ""},
+        {"a link loop in a floor", [&](const TempTree& t) { link(t, "loop", "lvl/00/loop"); }, "",
+         "/lvl/00/loop: "},
+        {"a dangling link in a floor", [&](const TempTree& t) { link(t, "nowhere", "lvl/00/gone.lvl"); }, "",
+         "/lvl/00/gone.lvl: a link that leads nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        tree.write("lvl/00/room00.lvl", "# the one room\n");
+        c.stage(tree);
+        res::set_root(tree.path());
+        testing::internal::CaptureStdout();
+        try {
+            const auto floors = LevelLoader().load_levels();
+            const std::string printed = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(c.failure, "") << "loaded";
+            std::string expected = c.printed;
+            if (const auto at = expected.find("{root}"); at != std::string::npos) expected.replace(at, 6, tree.path());
+            EXPECT_EQ(printed, expected);
+            ASSERT_EQ(floors.size(), 1u);
+            ASSERT_EQ(floors[0]->rooms.size(), 1u);
+            EXPECT_EQ(floors[0]->rooms[0]->name, "room00");
+        } catch (const LoadingFailure& failure) {
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(c.failure, "") << failure.what();
+            EXPECT_NE(std::string(failure.what()).find(tree.path() + c.failure), std::string::npos) << failure.what();
+        }
+    }
+}
+
+TEST(LevelLoader, ATrackThatCannotPlayEndsLoadingNamingRoomFileTrackAndFile) {
+    TempTree tree;
+    tree.write("lvl/00/room00.lvl", "# the entrance\n");
+    const std::string room = tree.write("lvl/01/room05.lvl", "MUSIC bosslevelsoundtrak\n");
+    res::set_root(tree.path());
+    RecordingMusicStream stream;
+    stream.broken = {res::SOUND_DIR + "bosslevelsoundtrak.ogg"};
+    MusicManager::set_stream(&stream);
+    try {
+        LevelLoader().load_levels();
+        ADD_FAILURE() << "loaded";
+    } catch (const LoadingFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Cannot load music track 'bosslevelsoundtrak' of room file " + room +
+                                                   ": " + res::SOUND_DIR + "bosslevelsoundtrak.ogg: broken on purpose");
+    }
+    stream.broken.clear();
+    EXPECT_EQ(LevelLoader().load_levels().size(), 2u);
+    MusicManager::set_stream(nullptr);
 }

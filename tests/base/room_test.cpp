@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 #include "base/stand_in.hpp"
@@ -63,6 +65,12 @@ TEST_F(RoomFile, ReportsMalformedLinesAndIgnoresUnknownOnes) {
         {"STAIR 3 9 01", "Cannot parse line: '['STAIR', '3', '9', '01']'\n"},
         {"ENTITY STONE -1 4", "Cannot parse line: '['ENTITY', 'STONE', '-1', '4']'\n"},
         {"ENTITY MOVEABLE 3 9", "Cannot parse line: '['ENTITY', 'MOVEABLE', '3', '9']'\n"},
+        // whole numbers of any length are whole numbers, and still off the grid
+        {"PLAYER 99999999999 1", "Cannot parse line: '['PLAYER', '99999999999', '1']'\n"},
+        {"ENTITY STONE 3 -99999999999", "Cannot parse line: '['ENTITY', 'STONE', '3', '-99999999999']'\n"},
+        // bytes that cannot be printed are shown, not passed on
+        {"ITEM KEY \x01 3", "Cannot parse line: '['ITEM', 'KEY', '\\x01', '3']'\n"},
+        {std::string("PLAYER 1\0 3", 11), "Cannot parse line: '['PLAYER', '1\\x00', '3']'\n"},
         // an enemy of unknown kind
         {"ENEMY BOW 3 3", "Cannot parse line: '['ENEMY', 'BOW', '3', '3']'\n"},
         // a picture that cannot be loaded
@@ -74,6 +82,7 @@ TEST_F(RoomFile, ReportsMalformedLinesAndIgnoresUnknownOnes) {
         {"ITEM SWORD 13 3", ""},
         {"ENTITY WOOD 3 3", ""},
         {"GHOST X 40 40", ""},
+        {"GHOST X 99999999999 1", ""},
         {"  # DOOR TOP room01", ""},
         {"#PLAYER 13 4", ""},
         {" \t ", ""},
@@ -181,4 +190,44 @@ TEST(Room, RemovePlayerTakesTheLowestLayeredPlayerOut) {
     EXPECT_EQ(room.sprites->size(), 1u);
     EXPECT_EQ(room.remove_player(), upper);
     EXPECT_EQ(room.remove_player(), nullptr);
+}
+
+TEST_F(RoomFile, ReadsEveryKindOfLineEndAndSkipsAByteOrderMark) {
+    const std::vector<std::string> files = {
+        "ENTITY STONE 1 1\nENTITY STONE 2 2\n",       "ENTITY STONE 1 1\r\nENTITY STONE 2 2\r\n",
+        "ENTITY STONE 1 1\rENTITY STONE 2 2\r",       "ENTITY STONE 1 1\r\rENTITY STONE 2 2",
+        "\xEF\xBB\xBF" "ENTITY STONE 1 1\nENTITY STONE 2 2", "\xEF\xBB\xBF" "# comment\rENTITY STONE 1 1\n\rENTITY STONE 2 2",
+    };
+    for (const std::string& text : files) {
+        auto room = read(text);
+        EXPECT_EQ(printed, "") << text;
+        ASSERT_EQ(room->sprites->size(), 2u) << text;
+        EXPECT_EQ((*room->sprites)[1]->position, Position(2, 2)) << text;
+    }
+}
+
+TEST_F(RoomFile, AHugeKeyCountIsADoorThatNeverOpens) {
+    auto room = read("DOOR TOP room01 99999999999\n");
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(room->sprites->size(), 1u);
+    const auto& door = dynamic_cast<const Door&>(*(*room->sprites)[0]);
+    EXPECT_EQ(door.key_count, std::numeric_limits<int>::max());
+    EXPECT_TRUE(door.locked);
+}
+
+TEST_F(RoomFile, ReportsAHundredBadLinesThenSumsUpTheRest) {
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "DOOR TOP\n";
+    text += "ENTITY STONE 3 3\n";
+    auto room = read(text);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 101);
+    EXPECT_NE(printed.find("... and 50 more lines of "), std::string::npos) << printed;
+    EXPECT_EQ(room->sprites->size(), 1u);
+}
+
+TEST_F(RoomFile, AMegabyteLineIsReportedOnOneShortLine) {
+    auto room = read("PLAYER " + std::string(Room::MAX_FILE_BYTES - 200000, 'x') + " 3\n" + "ENEMY BOW " + std::string(100000, ' ') + "1 1\n");
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
+    EXPECT_LT(printed.size(), 400u);
+    EXPECT_TRUE(room->sprites->empty());
 }

@@ -52,6 +52,28 @@ TEST(SpriteClasses, PropagationSetsTileSizeBeforeAnyClassRescales) {
     EXPECT_DOUBLE_EQ(Sprite::scaling, 1.1);
 }
 
+TEST(SpriteClasses, AClassJoinsTheRegistryOnlyOnceItsPicturesAreReady) {
+    static int attempts = 0;
+    static bool picture_there = false;
+    static SpriteClass cls("Unlucky", [](SpriteClass&, const RenderContext*) {
+        ++attempts;
+        if (!picture_there) throw std::runtime_error("Cannot load picture unlucky.png");
+    });
+    // Every object fails while the picture is missing, not just the first.
+    EXPECT_THROW(Counted first(cls), std::runtime_error);
+    EXPECT_THROW(Counted second(cls), std::runtime_error);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_FALSE(Sprite::is_registered(cls));
+    // A resize does not try the missing picture behind the reader's back.
+    GameHarness harness;
+    Sprite::_update_render_context(*harness.render_context);
+    EXPECT_EQ(attempts, 2);
+    picture_there = true;
+    Counted third(cls);
+    EXPECT_TRUE(Sprite::is_registered(cls));
+    EXPECT_EQ(attempts, 3);
+}
+
 TEST(SpriteGeometry, BoundingBoxCoversTheTilesFromTheAnchor) {
     static SpriteClass cls("Box", nullptr);
     Counted box(cls);

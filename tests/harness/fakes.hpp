@@ -59,7 +59,13 @@ public:
     void load_and_loop(const std::string& path) override { calls.push_back("load " + path); }
     void stop() override { calls.push_back("stop"); }
     void loop_loaded() override { calls.push_back("loop"); }
+    std::optional<std::string> problem(const std::string& path) const override {
+        if (broken.contains(path)) return "broken on purpose";
+        return std::nullopt;
+    }
     std::vector<std::string> calls;
+    // Track files that a test pretends cannot be played.
+    std::set<std::string> broken;
 };
 
 // Records which effects the game loaded and started, and in which frame.

@@ -143,7 +143,8 @@ def parse_room(floor, path, img_dir, sound_dir):
                     room.err("unknown music track %r" % toks[1], no)
                 elif sound_dir and not os.path.exists(
                         os.path.join(sound_dir, toks[1] + ".ogg")):
-                    room.warn("music file sound/%s.ogg is missing" % toks[1], no)
+                    room.err("music file sound/%s.ogg is missing: the game "
+                             "refuses to start" % toks[1], no)
                 used = 2
             elif kw == "BACKGROUND":
                 if len(toks) < 2:

@@ -1,0 +1,86 @@
+// Builds a floor from several fuzzed room files through the game's own level
+// loader: the input is cut into room files at every "\n===\n", each is
+// written to a floor directory and the loader reads them all, building every
+// sprite the lines ask for. Then the floor is asked what the game asks of it:
+// its entry room and every room a door names.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/game_error.hpp"
+#include "level_loader.hpp"
+#include "platform/directory.hpp"
+#include "platform/window.hpp"
+#include "render_context.hpp"
+#include "res.hpp"
+#include "sprites/door.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch;  // the fuzzed resource tree: links to the real pictures, fuzzed floors
+std::unique_ptr<RenderContext> window;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    media::start();
+    scratch = fs::temp_directory_path() / ("telmarch_floor_fuzz_" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    const fs::path built = program_directory() + "res";
+    for (const char* part : {"img", "font", "sound"}) fs::create_directory_symlink(built / part, scratch / part);
+    res::set_root(scratch.string());
+    window = std::make_unique<RenderContext>(std::pair{800, 450});
+    Sprite::_update_render_context(*window);
+    std::atexit([] { fs::remove_all(scratch); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path floor = scratch / "lvl" / "00";
+    fs::remove_all(scratch / "lvl");
+    fs::create_directories(floor);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    int count = 0;
+    while (true) {
+        const std::size_t cut = text.find("\n===\n");
+        std::ofstream(floor / ("room" + std::to_string(count++) + ".lvl"), std::ios::binary)
+            << text.substr(0, cut);
+        if (cut == std::string_view::npos) break;
+        text.remove_prefix(cut + 5);
+    }
+    // What the reader prints about bad lines is not the point here.
+    std::cout.setstate(std::ios::failbit);
+    const auto floors = LevelLoader().load_levels();
+    std::cout.clear();
+    if (floors.size() != 1 || floors[0]->rooms.size() != static_cast<std::size_t>(count)) std::abort();
+    for (const auto& room : floors[0]->rooms) {
+        for (const SpritePtr& sprite : *room->sprites) {
+            sprite->image();
+            sprite->rect();
+            if (const auto* door = dynamic_cast<const Doorway*>(sprite.get())) {
+                std::cout.setstate(std::ios::failbit);
+                floors[0]->get_room(door->next_room);
+                std::cout.clear();
+            }
+        }
+    }
+    try {
+        floors[0]->initial_room();
+    } catch (const GameError&) {
+        // a floor without a player is loaded without complaint
+    }
+    return 0;
+}
