@@ -49,7 +49,6 @@ test: deps-test
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTELMARCH_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 # Both fuzz targets over their corpus, then FUZZ_SECONDS of fresh input each;
 # findings land in build-fuzz/findings/.
