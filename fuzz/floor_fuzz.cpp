@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     media::start();
-    scratch = fs::temp_directory_path() / ("telmarch_floor_fuzz_" + std::to_string(getpid()));
+    // Memory-backed when the machine has it: every input writes a floor.
+    const fs::path temp = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    scratch = temp / ("telmarch_floor_fuzz_" + std::to_string(getpid()));
     fs::create_directories(scratch);
     const fs::path built = program_directory() + "res";
     for (const char* part : {"img", "font", "sound"}) fs::create_directory_symlink(built / part, scratch / part);

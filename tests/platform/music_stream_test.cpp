@@ -1,0 +1,44 @@
+#include "platform/music_stream.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/temp_tree.hpp"
+
+// Even a silent stream, on a machine without sound, finds a track that no
+// machine could play, so a broken installation shows everywhere.
+TEST(MusicStream, ASilentStreamStillRefusesATrackThatCannotPlay) {
+    TempTree tree;
+    struct Track {
+        std::string what;
+        std::string path;
+        std::string problem;  // empty: the silent stream takes it
+    };
+    ASSERT_EQ(mkfifo((tree.path() + "/pipe.ogg").c_str(), 0600), 0);
+    const std::vector<Track> tracks = {
+        {"missing", tree.path() + "/gone.ogg", "no such file"},
+        {"a folder", tree.mkdir("folder.ogg"), "not a regular file"},
+        {"a FIFO, never opened", tree.path() + "/pipe.ogg", "not a regular file"},
+        {"empty", tree.write("empty.ogg", ""), "cannot be read"},
+        {"not Ogg", tree.write("wave.ogg", "RIFF....WAVEfmt "), "not an Ogg file"},
+        {"an Ogg stream", tree.write("fine.ogg", "OggS and the rest"), ""},
+    };
+    MixerMusicStream silent(false);
+    for (const Track& track : tracks) {
+        SCOPED_TRACE(track.what);
+        if (track.problem.empty()) {
+            EXPECT_NO_THROW(silent.load_and_loop(track.path));
+            continue;
+        }
+        try {
+            silent.load_and_loop(track.path);
+            ADD_FAILURE() << "took it";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot load music " + track.path + ": " + track.problem);
+        }
+    }
+}
