@@ -41,11 +41,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const fs::path temp = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     scratch = temp / ("telmarch_floor_fuzz_" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    const fs::path built = program_directory() + "res";
+    const fs::path built = fs::path(program_directory()) / "res";
     for (const char* part : {"img", "font", "sound"}) fs::create_directory_symlink(built / part, scratch / part);
-    res::set_root(scratch.string());
+    res::set_root(built.string());
     window = std::make_unique<RenderContext>(std::pair{800, 450});
     Sprite::_update_render_context(*window);
+    // The shipped floors load every picture once, so no fuzzed input pays for
+    // that and runs into the per-input time limit.
+    std::cout.setstate(std::ios::failbit);
+    LevelLoader().load_levels();
+    std::cout.clear();
+    res::set_root(scratch.string());
     std::atexit([] { fs::remove_all(scratch); });
     return 0;
 }
