@@ -34,13 +34,8 @@ bool Telmarch20::initialize() {
     MusicManager::set_stream(music_.get());
     effects_ = std::make_unique<MixerEffectChannels>(audio_open);
     SoundEffectManager::set_channels(effects_.get());
-    try {
-        SoundEffectManager::load_all();
-    } catch (const std::runtime_error& error) {
-        // A missing or broken effect file is a broken installation.
-        std::cout << error.what() << std::endl;
-        return false;
-    }
+    // A missing or broken effect file throws: a broken installation, reported by main.
+    SoundEffectManager::load_all();
     render_context = std::make_unique<RenderContext>(std::pair{800, 450});
     clock_ = std::make_unique<PacedFrameClock>(time_);
     game = std::make_unique<Game>(*render_context, input_, *clock_);

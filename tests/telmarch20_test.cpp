@@ -97,7 +97,7 @@ const std::string NO_DISPLAY = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DIS
 
 TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
     const std::vector<BrokenInstall> cases = {
-        {"no res folder", [](const StagedGame& g) { fs::remove_all(g.res()); }, "res/img/icon.png"},
+        {"no res folder", [](const StagedGame& g) { fs::remove_all(g.res()); }, "Cannot find the game's data"},
         {"icon missing", [](const StagedGame& g) { g.remove("img/icon.png"); }, "Cannot load picture"},
         {"icon truncated", [](const StagedGame& g) { g.write("img/icon.png", g.head("img/icon.png", 80)); },
          "img/icon.png"},
@@ -111,6 +111,8 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
          "sound/bosslevelsoundtrack.ogg"},
         {"menu track not Ogg", [](const StagedGame& g) { g.write("sound/bosslevelsoundtrack.ogg", "RIFF....WAVE"); },
          "sound/bosslevelsoundtrack.ogg"},
+        {"sound effect missing", [](const StagedGame& g) { g.remove("sound/sfx/hit.ogg"); },
+         "Cannot load sound effect "},
         {"room names a missing track",
          [](const StagedGame& g) {
              g.write("lvl/01/room24.lvl", g.read_res("lvl/01/room24.lvl") + "MUSIC bosslevelsoundtrak\n");
