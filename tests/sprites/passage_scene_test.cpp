@@ -6,6 +6,8 @@
 #include "sprites/player.hpp"
 #include "sprites/stair.hpp"
 
+#include <vector>
+
 namespace {
 
 std::shared_ptr<Player> player_in(GameHarness& harness) {
@@ -19,10 +21,18 @@ TEST(PassageScene, TheStairOfFloor00LeadsToFloor01) {
     GameHarness harness;
     harness.load();
     harness.enter_floor("00");
-    const auto stairs = harness.sprites().of_class<Stair>();
+    // The stair stands in the last room of the floor: carry the player there.
+    auto player = harness.game().current_room->remove_player();
+    std::vector<std::shared_ptr<Stair>> stairs;
+    for (const auto& room : harness.game().current_floor->rooms) {
+        if (room->sprites->of_class<Stair>().empty()) continue;
+        harness.game().set_room(room->name);
+        stairs = room->sprites->of_class<Stair>();
+        room->sprites->append(player);
+    }
     ASSERT_EQ(stairs.size(), 1u);
     ASSERT_EQ(stairs[0]->next_level, "01");
-    player_in(harness)->position = stairs[0]->position;
+    player->position = stairs[0]->position;
     harness.step();
     EXPECT_EQ(harness.game().current_floor->name, "00");
     harness.step();

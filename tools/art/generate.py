@@ -548,7 +548,8 @@ def main():
     build_creatures()
     build_projectiles()
     build_bombs()
-    build_room()
+    import rooms  # the themed, special and lesson backgrounds
+    rooms.build(sys.modules[__name__], build_room())
     build_doors()
     build_furniture()
     build_items()

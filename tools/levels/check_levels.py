@@ -7,7 +7,7 @@ checks that the floors can be played through:
   * every line parses (the game skips broken lines with "Cannot parse line",
     and silently ignores unknown keywords and unknown ITEM/ENTITY kinds;
     both are reported here as errors),
-  * every room starts with "BACKGROUND default" and names a picture and a
+  * every room starts with a BACKGROUND line and names a picture and a
     music track that exist,
   * exactly one PLAYER line per floor,
   * doors come in pairs (TOP <-> BOTTOM, LEFT <-> RIGHT) between rooms that
@@ -20,7 +20,8 @@ checks that the floors can be played through:
   * every room and every pickup can be reached from the floor's start with
     the keys that the floor holds (keys are counted, never spent; a boss
     door opens for exactly its number of boss keys), bombs only being needed
-    for optional hidden places,
+    for optional hidden places (or, where a cracked wall blocks the way on,
+    with a spare bomb lying ready),
   * the player can never get stuck: from every situation reachable on a
     floor the way to the floor's stair(s) stays open,
   * on a floor with an "exit" stair, that stair lies behind the boss door.
@@ -49,7 +50,6 @@ SIDES = {
 ENEMIES = ("SABER", "ARCHER", "SHIELDER")
 ITEMS = ("KEY", "BOSSKEY", "HPUP", "DMGUP", "SPDUP", "BOMB")
 ENTITIES = ("STONE", "BREAKABLE", "MOVEABLE")
-MUSIC = ("levelsoundtrack", "bosslevelsoundtrack")
 KEYWORDS = ("BACKGROUND", "DOOR", "BOSSDOOR", "STAIR", "PLAYER", "ENEMY",
             "ITEM", "ENTITY", "GHOST", "MUSIC")
 INT_RE = re.compile(r"^[+-]?[0-9]+$")
@@ -139,9 +139,7 @@ def parse_room(floor, path, img_dir, sound_dir):
                 if len(toks) < 2:
                     raise ParseError("MUSIC needs a track name")
                 room.music = toks[1]
-                if toks[1] not in MUSIC:
-                    room.err("unknown music track %r" % toks[1], no)
-                elif sound_dir and not os.path.exists(
+                if sound_dir and not os.path.exists(
                         os.path.join(sound_dir, toks[1] + ".ogg")):
                     room.err("music file sound/%s.ogg is missing: the game "
                              "refuses to start" % toks[1], no)
@@ -149,11 +147,9 @@ def parse_room(floor, path, img_dir, sound_dir):
             elif kw == "BACKGROUND":
                 if len(toks) < 2:
                     raise ParseError("BACKGROUND needs a picture name")
-                if toks[1] != "default":
-                    room.err("only the background picture 'default' exists", no)
                 pic = os.path.join(img_dir, "room", "room_%s.png" % toks[1])
                 if img_dir and os.path.isdir(img_dir) and not os.path.exists(pic):
-                    room.warn("picture %s is missing (yet)" % pic, no)
+                    room.err("picture %s does not exist" % pic, no)
                 room.sprites.append(Sprite("BACKGROUND", toks[1], (0, 0), no))
                 used = 2
             elif kw in ("DOOR", "BOSSDOOR"):
@@ -225,8 +221,8 @@ def check_placement(room):
     bgs = room.of("BACKGROUND")
     if len(bgs) != 1:
         room.err("needs exactly one BACKGROUND line, has %d" % len(bgs))
-    if room.first_sprite_keyword != ("BACKGROUND", "default"):
-        room.err("the first sprite line must be 'BACKGROUND default'")
+    if room.first_sprite_keyword is None or room.first_sprite_keyword[0] != "BACKGROUND":
+        room.err("the first sprite line must be a BACKGROUND line")
     door_centres = {d.centre: d for d in room.doors.values()}
     fronts = {d.front: d for d in room.doors.values()}
     taken = {}
@@ -295,9 +291,11 @@ class RoomModel:
                 if s.sub == "BREAKABLE" and bombs:
                     continue
                 self.walls.add(s.at)
-            if s.kind in ("ITEM", "STAIR", "ENTITY", "ENEMY"):
-                # items lie until collected, enemies until killed; a stone
-                # cannot be pushed onto them meanwhile (counted as blocking)
+            if s.kind in ("ITEM", "STAIR", "ENTITY"):
+                # items lie until collected; a stone cannot be pushed onto
+                # them meanwhile (counted as blocking). Enemies are not:
+                # they walk and die, and a stone that only an archer's death
+                # frees is a lesson in the bow
                 self.stone_blocked.add(s.at)
         self.stones0 = tuple(sorted(stones))
         self.ports = {}       # tile -> description
@@ -603,9 +601,14 @@ def check_floor(name, rooms, floor_names, errors, notes):
             errors.append("floor %s: room %s cannot be reached" % (name, r.name))
     for it in sorted(all_items - items_b):
         errors.append("floor %s: %s at %s in %s cannot be reached" % (name, it[2], it[1], it[0]))
+    bombs_free = sum(1 for i in items if i[2] == "BOMB")
+    if bombs_free >= 2 and not any(i[2].startswith("STAIR:") for i in items):
+        # with a spare bomb lying ready, cracked stones may bar the way on:
+        # a player who wastes one bomb still has another
+        plain, reached, items = blast, reached_b, items_b
+        rooms_plain = rooms_bomb
     hidden_rooms = sorted(rooms_bomb - rooms_plain)
     hidden_items = sorted(items_b - items)
-    bombs_free = sum(1 for i in items if i[2] == "BOMB")
     stairs = [i for i in items if i[2].startswith("STAIR:")]
     if not stairs:
         errors.append("floor %s: no stair can be reached without bombs" % name)

@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""Write every floor's room files into res/lvl/ and check the fairness rules.
+
+    /usr/bin/python3 tools/dungeon/build.py            # check, then write res/lvl/
+    /usr/bin/python3 tools/dungeon/build.py --check    # check only
+Then run tools/levels/check_levels.py on the result.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+ROOT = os.path.join(HERE, "..", "..", "res", "lvl")
+
+import floor00  # noqa: E402
+import floor01  # noqa: E402
+import floor02  # noqa: E402
+import floor03  # noqa: E402
+
+FLOORS = [floor00, floor01, floor02, floor03]
+
+
+def main():
+    floors = [m.build(ROOT) for m in FLOORS]
+    bad = 0
+    for f in floors:
+        for e in f.check():
+            print("floor %s: %s" % (f.name, e))
+            bad += 1
+        print(f.table())
+    if bad:
+        print("%d error(s); nothing written" % bad)
+        return 1
+    if "--check" not in sys.argv:
+        for f in floors:
+            f.write()
+        print("written to", os.path.normpath(ROOT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
