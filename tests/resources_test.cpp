@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -115,11 +117,29 @@ TEST_F(ShippedData, FontShowsEveryLetterDigitAndSpaceAtEverySize) {
     }
 }
 
-TEST_F(ShippedData, BothTracksLoadAndLastAtLeastAMinute) {
+// Every file below `dir` whose name starts with `prefix` and ends with `suffix`, sorted.
+std::vector<std::string> shipped(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            found.push_back(name);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(ShippedData, EveryTrackLoadsAndLastsAtLeastAMinute) {
+    const auto tracks = shipped(res::SOUND_DIR, "", ".ogg");
+    for (std::string track : {"levelsoundtrack.ogg", "bosslevelsoundtrack.ogg"}) {
+        EXPECT_NE(std::find(tracks.begin(), tracks.end(), track), tracks.end()) << track;
+    }
     ASSERT_TRUE(media::open_audio());
     MixerMusicStream stream(true);
-    for (std::string track : {"levelsoundtrack", "bosslevelsoundtrack"}) {
-        stream.load_and_loop(res::SOUND_DIR + track + ".ogg");
+    for (const std::string& track : tracks) {
+        stream.load_and_loop(res::SOUND_DIR + track);
         EXPECT_GE(stream.loaded_duration(), 60.0) << track;
     }
     stream.stop();
@@ -184,6 +204,19 @@ TEST_F(ShippedData, AnEffectFileThatCannotBeLoadedIsRefusedByName) {
                 EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
             }
         }
+    }
+}
+
+// Room backgrounds cover the 13 x 9 room exactly and hide the window behind it.
+TEST_F(ShippedData, EveryRoomBackgroundIsAnOpaque13By9Picture) {
+    const auto backgrounds = shipped(res::IMG_DIR + "room", "room_", ".png");
+    EXPECT_GT(backgrounds.size(), 1u);
+    for (const std::string& name : backgrounds) {
+        SCOPED_TRACE(name);
+        const Picture picture = Picture::load(res::IMG_DIR + "room/" + name);
+        EXPECT_TRUE(picture.opaque());
+        EXPECT_EQ(picture.width() * 9, picture.height() * 13);
+        EXPECT_GE(picture.height(), 9 * 60);  // at least 60 pixels a tile
     }
 }
 

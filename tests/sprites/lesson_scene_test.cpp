@@ -39,7 +39,7 @@ protected:
         harness.step();
     }
 
-    static constexpr int kFrame = static_cast<int>(Player::_MOVE_COOLDOWN);
+    const int kFrame = static_cast<int>(Player::_MOVE_COOLDOWN);
 
     std::shared_ptr<Player> player() {
         auto players = harness.sprites().of_class<Player>();
@@ -56,7 +56,7 @@ protected:
     bool free_tile(int x, int y) {
         const bool door = [&] {
             for (const auto& d : harness.sprites().of_class<Door>()) {
-                if (d->center == Position(x, y)) return true;
+                if (d->center() == Position(x, y)) return true;
             }
             return false;
         }();
@@ -157,6 +157,10 @@ TEST_F(Lessons, TheKeyboardLeadsThroughEveryLessonToTheStair) {
         fight_with_the_sword();
         EXPECT_EQ(enemies(), 0);
         ASSERT_TRUE(player());
+        const int hurt = player()->lifes;
+        walk_to(Position(2, 6));  // the heart by the entrance
+        wait(1);
+        EXPECT_GT(player()->lifes, hurt);
         walk_to(Position(11, 4));
         leave(KeyboardKey::Right, "room12");
     }
@@ -190,12 +194,13 @@ TEST_F(Lessons, TheKeyboardLeadsThroughEveryLessonToTheStair) {
         EXPECT_EQ(player()->bomb_count, 1);
         press(KeyboardKey::Q);
         EXPECT_EQ(player()->bomb_count, 0);
+        const int lives = player()->lifes;
         ASSERT_EQ(harness.sprites().of_class<DetonatingBomb>().size(), 1u);
         walk_to(Position(1, 4));  // out of the blast
         wait(15);
         EXPECT_EQ(harness.sprites().of_class<BreakableStone>().size(), 4u);
         ASSERT_TRUE(player());
-        EXPECT_EQ(player()->lifes, player()->max_lifes);
+        EXPECT_EQ(player()->lifes, lives);  // stood clear of the blast
         walk_to(Position(10, 7));
         wait(1);
         EXPECT_EQ(player()->keys, 1);

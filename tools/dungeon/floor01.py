@@ -17,7 +17,7 @@ P start, k key, K boss key, X exit stair, A the boss arena, * boss music,
 from dungeon import Floor
 
 BG = "default"
-ARENA_MUSIC = "bosslevelsoundtrack"
+ARENA_MUSIC = "wardensoundtrack"
 
 
 def build(root):

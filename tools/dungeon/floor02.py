@@ -20,8 +20,9 @@ import random
 from dungeon import Floor, make_room, place_block
 
 BG = "crypt"
-MUSIC = "bosslevelsoundtrack"      # the deeper floors' track once it is made
-ARENA_MUSIC = "bosslevelsoundtrack"
+MUSIC = "vaultsoundtrack"
+ARENA_MUSIC = "wardensoundtrack"
+BOSS_MUSIC = "bosslevelsoundtrack"
 
 # puzzle blocks found by puzzles.py (G: the prize)
 P1 = """
@@ -146,7 +147,7 @@ The east door hides behind a cracked stone: bomb it from (9, 4).""", bg=BG, musi
         ...........
         ..SS...SS..
         ...........
-    """, """antechamber behind the boss gate: a heart before the arena.""", bg=BG, music=MUSIC)
+    """, """antechamber behind the boss gate: a heart before the arena.""", bg=BG, music=BOSS_MUSIC)
     f.room("room01", """
         .a.......ah
         ...........
@@ -167,7 +168,7 @@ archers above shoot over the stones and sabers come up from below.""",
         ...S...S...
         ...S...S...
         ...........
-    """, """the stair down to floor 03.""", bg=BG, music=MUSIC, stair="03")
+    """, """the stair down to floor 03.""", bg=BG, music=BOSS_MUSIC, stair="03")
 
     for a, side, b, count in links:
         f.link(a, side, b, count)

@@ -20,8 +20,9 @@ import random
 from dungeon import Floor, make_room, place_block
 
 BG = "deep"
-MUSIC = "bosslevelsoundtrack"      # the deeper floors' track once it is made
-ARENA_MUSIC = "bosslevelsoundtrack"
+MUSIC = "vaultsoundtrack"
+ARENA_MUSIC = "wardensoundtrack"
+BOSS_MUSIC = "bosslevelsoundtrack"
 
 # puzzle blocks found by puzzles.py (G: the prize)
 P4 = """
@@ -134,7 +135,7 @@ Puzzle: three movable stones stand in the way; five pushes reach the boss key.""
         ..S.S.S.S..
         ...........
     """, """antechamber behind the boss gate: a heart and two bombs for the arena.""",
-           bg=BG, music=MUSIC)
+           bg=BG, music=BOSS_MUSIC)
     f.room("room41", """
         .B.B.....b.
         .BBsB...a..
@@ -156,7 +157,7 @@ Two archers and a shielder hold the hall meanwhile.""", bg="arena_deep", music=A
         ...........
         ...........
     """, """the finale: the dungeon is cleared, the stair leads out.""",
-           bg="finale", music=ARENA_MUSIC, stair="exit")
+           bg="finale", music="levelsoundtrack", stair="exit")
 
     for a, side, b, count in links:
         f.link(a, side, b, count)
