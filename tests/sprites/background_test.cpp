@@ -21,7 +21,8 @@ protected:
         }
         for (const char* name : {"hall", "crypt"}) {
             std::filesystem::copy_file(shipped + "/img/room/room_default.png",
-                                       tree.path() + "/img/room/room_" + name + ".png");
+                                       tree.path() + "/img/room/room_" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
         }
         res::set_root(tree.path());
     }
