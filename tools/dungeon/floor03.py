@@ -137,16 +137,17 @@ Puzzle: three movable stones stand in the way; five pushes reach the boss key.""
     """, """antechamber behind the boss gate: a heart and two bombs for the arena.""",
            bg=BG, music=BOSS_MUSIC)
     f.room("room41", """
-        .B.B.....b.
-        .BBsB...a..
+        .SSS.....b.
+        .SSsS...a..
         .B.B.......
         .B....z....
         .B.B.......
-        .BBsB...a..
-        .B.B.....h.
+        .SSsS...a..
+        .SSS.....h.
     """, """the arena of the penned sabers.
-A wall of cracked stones bars the way to the finale. Two sabers wait in pens
-of cracked stone beside it: the bomb that opens the wall opens their pens too.
+A wall of stones bars the way to the finale, cracked in its middle. Two
+sabers wait in pens beside it, cracked towards the middle: the bomb that
+opens the wall opens their pens too.
 Two archers and a shielder hold the hall meanwhile.""", bg="arena_deep", music=ARENA_MUSIC)
     f.room("room40", """
         ...........
