@@ -11,7 +11,8 @@ seen through a simulation of deuteranopia (Machado, Oliveira and Fernandes
 2009, severity 1, applied in linear RGB).
 
 Contrast: the shielder and the smoke are laid on every floor tile of every
-room background (res/img/room/room_*.png); the mean delta E between what is
+room background (res/img/room/room_*.png, stored at any whole number of
+pixels per tile: each is read back on the art grid of 20 per tile); the mean delta E between what is
 drawn and the bare floor, over the sprite's pixels (outline colours left out
 for the shielder: the body itself must stand off the floor, weighted by
 coverage for the translucent smoke), must reach the minimum below.
@@ -25,7 +26,9 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMG = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "res", "img")
-ART = 5                     # stored pixels per art pixel in the creature and room sheets
+ART = 5                     # stored pixels per art pixel in the creature and effect sheets
+TILE = 20                   # art pixels per tile
+ROOM_TILES = (13, 9)        # a room background covers 13 x 9 tiles
 
 FLASH = np.array([255, 50, 50]) / 255.0
 MIN_FLASH, MIN_FLASH_DEUTAN = 30.0, 20.0
@@ -93,9 +96,24 @@ def flash_figures():
     return rows, ok
 
 
+def room_art_pixels(rgba, name):
+    """A room background on the art grid (20 art pixels per tile), whatever
+    whole number of stored pixels per tile it was saved at: the pixel at the
+    centre of each art pixel, as a nearest-neighbour scaler picks it."""
+    h, w = rgba.shape[:2]
+    cols, rows = ROOM_TILES
+    if w % cols or h % rows or w // cols != h // rows:
+        raise ValueError(f"{name}: {w} x {h} pixels is not {cols} x {rows} square tiles of whole pixels")
+    per_tile = w // cols
+    ys = ((np.arange(rows * TILE) + 0.5) * per_tile / TILE).astype(int)
+    xs = ((np.arange(cols * TILE) + 0.5) * per_tile / TILE).astype(int)
+    return rgba[ys][:, xs]
+
+
 def floor_tiles(room):
-    """Top-left art pixel of every floor tile inside the wall ring (13 x 9 tiles of 20)."""
-    return [(x * 20, y * 20) for y in range(1, 8) for x in range(1, 12)]
+    """Top-left art pixel of every floor tile inside the wall ring."""
+    cols, rows = ROOM_TILES
+    return [(x * TILE, y * TILE) for y in range(1, rows - 1) for x in range(1, cols - 1)]
 
 
 def sprite_frames(kind):
@@ -133,7 +151,12 @@ def contrast_figures():
     if not rooms:
         return ["FAIL no room backgrounds found"], False
     for path in rooms:
-        room = art_pixels(np.asarray(Image.open(path).convert("RGBA")))
+        try:
+            room = room_art_pixels(np.asarray(Image.open(path).convert("RGBA")), os.path.basename(path))
+        except ValueError as error:
+            rows.append(f"FAIL {error}")
+            ok = False
+            continue
         for kind, least in MIN_CONTRAST.items():
             c = contrast(kind, room)
             good = c >= least

@@ -41,7 +41,7 @@ THEMES = {
     # floor 02: moss-green crypt stone
     "crypt": (115, 0.55, 0.95),
     # floor 03: cold blue slate of the deep halls
-    "deep": (195, 0.7, 0.92),
+    "deep": (195, 1.0, 1.05),
 }
 
 
