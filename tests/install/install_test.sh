@@ -17,7 +17,7 @@ root="$stage/root"
 data="$root/usr/share/games/telmarch/res"
 
 [ -x "$root/usr/games/telmarch" ] || fail "no executable usr/games/telmarch"
-for file in img/icon.png img/menu/overlay.png lvl/00/room00.lvl sound/levelsoundtrack.ogg font/Game_font.ttf; do
+for file in img/icon.png img/menu/overlay.png lvl/00/room10.lvl sound/levelsoundtrack.ogg font/Game_font.ttf; do
     [ -f "$data/$file" ] || fail "no data file $file"
 done
 [ -e "$data/README.md" ] && fail "the resource README is installed"
