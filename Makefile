@@ -24,7 +24,10 @@ BENCH_REAL_PACKAGES := xvfb xdotool python3
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 60
 
-.PHONY: deps deps-test build play test fuzz fuzz-build soak bench bench-real maps install deb clean
+# The in-game sound check plays the real game under Xvfb and decodes the effects.
+SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
+
+.PHONY: deps deps-test build play test fuzz fuzz-build soak bench bench-real sfx-check maps install deb clean
 
 deps-test:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TEST_PACKAGES)"
@@ -83,6 +86,11 @@ bench-real: build
 	fi
 	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
 	python3 bench/real/run.py build $(RUNS)
+
+# Every sound effect heard in the real game (about 2.5 minutes): tools/sfx/README.md
+sfx-check: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SFX_CHECK_PACKAGES)"
+	/usr/bin/python3 tools/sfx/verify_in_game.py --build build
 
 # Pictures of every floor's map with the solver's critical path, docs/maps/.
 maps: deps

@@ -5,8 +5,12 @@
 
 #include <stdexcept>
 
+#include "platform/window.hpp"
+
 MixerEffectChannels::MixerEffectChannels(bool audio_open) : audio_open_(audio_open) {
-    if (audio_open_) Mix_AllocateChannels(CHANNELS);
+    if (!audio_open_) return;
+    Mix_AllocateChannels(CHANNELS);
+    Mix_Volume(-1, media::MIX_VOLUME);
 }
 
 MixerEffectChannels::~MixerEffectChannels() {

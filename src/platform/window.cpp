@@ -89,6 +89,7 @@ bool open_audio() {
         std::cout << "No audio device, playing without music: " << Mix_GetError() << std::endl;
         return false;
     }
+    Mix_VolumeMusic(MIX_VOLUME);
     return true;
 }
 

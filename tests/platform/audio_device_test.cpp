@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL_mixer.h>
+
+#include "platform/effect_channels.hpp"
 #include "platform/window.hpp"
 
 // A machine without sound plays silently and says so in one line.
@@ -15,4 +18,16 @@ TEST(AudioDevice, MissingDeviceIsReportedInOneLineAndNotFatal) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(output.rfind("No audio device", 0), 0u);
     EXPECT_EQ(output.find('\n'), output.size() - 1);
+}
+
+// The music and the effects are mixed under full scale, so the music's loudest
+// notes with a few effects over them do not clip.
+TEST(AudioDevice, MusicAndEveryEffectChannelPlayAtTheMixVolume) {
+    ASSERT_TRUE(media::open_audio());
+    MixerEffectChannels channels(true);
+    EXPECT_LT(media::MIX_VOLUME, MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_VolumeMusic(-1), media::MIX_VOLUME);
+    for (int channel = 0; channel < MixerEffectChannels::CHANNELS; ++channel) {
+        EXPECT_EQ(Mix_Volume(channel, -1), media::MIX_VOLUME) << "channel " << channel;
+    }
 }

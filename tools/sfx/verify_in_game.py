@@ -1,0 +1,513 @@
+#!/usr/bin/python3
+"""Hear every sound effect in the real game.
+
+Usage: verify_in_game.py [--build DIR] [--display :N] [--keep DIR] [--runs on,off,music]
+
+Plays the Release program (DIR/telmarch, default build/) in a real window
+under Xvfb with SDL's disk audio driver, which writes everything the mixer
+plays to a raw file, drives it with xdotool through a purpose-made floor
+(tools/sfx/check_floors) that reaches every moment of the effects table in
+one walk, and finds each effect in the raw output by matching its decoded
+samples. Three runs:
+
+  on     sound on, music tracks replaced by silent Oggs: each moment must be
+         followed by its effect's samples, and the whole output must be
+         explained by the effects found;
+  off    the menu's sound switch turned off first, then the same walk: after
+         the switch the output must be silent (every sample 0);
+  music  sound on with the real music: the peak of the mix and the number of
+         samples at full scale (the mix must not saturate).
+
+The data is staged in a temporary directory (a copy of the program with the
+built resource tree beside it, the levels replaced by the check floors), so
+the shipped data is never touched. Needs Xvfb, xdotool, oggenc/oggdec
+(vorbis-tools) and numpy. Takes about two and a half minutes; exit status 0
+when every moment was heard, nothing was heard with the sound off and the
+mix did not saturate.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+FLOORS = os.path.join(HERE, "check_floors")
+
+# The device format the game opens the mixer with (media::open_audio):
+# 22050 Hz, signed 16-bit, stereo. The disk driver writes it raw.
+RATE = 22050
+CHANNELS = 2
+FRAME_BYTES = 2 * CHANNELS
+FULL_SCALE = 32767
+
+# A single step holds its key 150 ms: one step (a step costs 180-200 ms) even
+# when a frame comes late. Longer walks hold their key past the step that
+# ends against a stone or a wall, so they end on the same tile however the
+# frames fall.
+STEP_HOLD = 0.15
+PRESS_HOLD = 0.1  # Space, E and Q act on the press itself
+REST = 0.15       # after every key, before the next
+RUN_LIMIT = 120  # seconds before timeout ends a stuck game
+
+
+# ---------------------------------------------------------------- the walk
+
+class Expect:
+    """An effect that must start between lo and hi seconds after its action."""
+
+    def __init__(self, row, case, effect, lo=-0.1, hi=0.6):
+        self.row, self.case, self.effect, self.lo, self.hi = row, case, effect, lo, hi
+
+
+class Step:
+    def __init__(self, key, hold, expect=(), mark=None, seconds=0.0):
+        self.key, self.hold, self.expect, self.mark, self.seconds = key, hold, list(expect), mark, seconds
+
+
+def walk(key, steps, *expect):
+    """Holds a direction for `steps` steps and a little longer: the walk ends against its stop."""
+    return Step(key, 0.2 * steps + 0.3, expect)
+
+
+def step(key, *expect, mark=None):
+    return Step(key, STEP_HOLD, expect, mark)
+
+
+def press(key, *expect, mark=None):
+    return Step(key, PRESS_HOLD, expect, mark)
+
+
+def wait(seconds):
+    return Step(None, 0.0, seconds=seconds)
+
+
+MENU = "menu move / menu choose"
+
+
+def menu_steps(sound_off):
+    """From the title into floor 00. One Down and Space chooses ORIGINAL; a step lost or doubled
+    would choose EASY or HARDMODE, which the walk does not mind."""
+    steps = [wait(1.5)]
+    if sound_off:
+        for _ in range(3):
+            steps += [step("Down", Expect(MENU, "selection moves, before the switch", "menu_move")), wait(0.15)]
+        steps += [press("space", mark="switch"), wait(0.3), step("Up"), wait(0.15)]
+    else:
+        steps += [step("Down", Expect(MENU, "selection moves", "menu_move")), wait(0.2)]
+    steps += [press("space", Expect(MENU, "a difficulty is chosen", "menu_choose")), wait(1.5)]
+    return steps
+
+
+def game_steps():
+    """The walk through tools/sfx/check_floors (see the maps in its room files)."""
+    s = []
+    # room00, from (11, 4) facing down
+    s += [press("space", Expect("sword swing", "player's sword at empty air", "sword_swing")), wait(0.5)]
+    s += [walk("Right", 1, Expect("locked", "against the locked door", "locked")), wait(0.4)]
+    s += [walk("Left", 2, Expect("pickup", "key", "pickup_key", 0.0, 0.9),
+               Expect("door unlocks", "locked door, as its key is collected", "door_unlocks", 0.0, 0.9)), wait(0.4)]
+    s += [walk("Down", 3), walk("Left", 2, Expect("pickup", "speed-up", "pickup_item", 0.0, 0.9)), wait(0.4)]
+    s += [walk("Up", 5, Expect("pickup", "bomb", "pickup_item", -0.1, 0.6),
+               Expect("stone pushed", "movable stone", "stone_pushed", 0.3, 1.3)), wait(0.3)]
+    # into the archer's row: it turns (after a pause, up to 800 ms) and spits
+    s += [walk("Left", 4), Step("Down", 0.9, [Expect("spit", "archer 3 tiles away", "spit", 0.3, 2.0),
+                                               Expect("hurt", "archer's spit", "hurt", 0.4, 2.3)]), wait(0.5)]
+    s += [walk("Up", 4), wait(0.2)]
+    s += [press("e"), wait(0.2), press("space", Expect("bow shot", "player looses an arrow", "bow_shot"),
+                                       Expect("hit", "arrow on a shielder (5 lives)", "hit", 0.0, 0.8)),
+          wait(0.4), press("e"), wait(0.3)]
+    s += [press("q", Expect("bomb laid", "player lays a bomb", "bomb_laid"),
+                Expect("fuse", "bomb's last second", "fuse", 0.85, 1.5),
+                Expect("explosion", "bomb blasts", "explosion", 1.85, 2.5),
+                Expect("stone breaks", "cracked stone in the blast", "stone_breaks", 1.85, 2.5),
+                Expect("hit", "blast on a shielder (5 lives)", "hit", 1.85, 2.5)),
+          walk("Right", 7, Expect("pickup", "heart", "pickup_heart", 0.5, 1.7)), wait(0.6)]
+    s += [walk("Down", 1), step("Right")]
+    # room01, in the left doorway facing right; the saber comes along row 4
+    s += [press("space", Expect("sword swing", "player's sword", "sword_swing"),
+                Expect("hit", "sword on the saber (3 lives)", "hit", 0.0, 3.3),
+                Expect("enemy dies", "saber killed by the sword", "enemy_dies", 0.0, 3.5))]
+    s += [wait(0.15), press("space")] * 10 + [wait(0.5)]
+    s += [walk("Right", 7), walk("Up", 3), walk("Right", 4), walk("Down", 3)]
+    s += [walk("Right", 1, Expect("locked", "against the boss door", "locked")), wait(0.4)]
+    s += [walk("Left", 3), walk("Down", 1, Expect("pickup", "boss key", "pickup_key")), wait(0.4), walk("Up", 1)]
+    # through the boss door, over the damage-up in room02 onto its stair
+    s += [Step("Right", 1.8, [Expect("door unlocks", "boss door, passed with its key", "door_unlocks", 0.1, 1.0),
+                              Expect("pickup", "damage-up", "pickup_item", 0.4, 1.5),
+                              Expect("stairs", "player takes the stair", "stairs", 0.7, 2.0)]), wait(0.5)]
+    # floor 01: two bombs on the way down, both laid on one tile
+    s += [walk("Down", 3, Expect("pickup", "bomb (twice)", "pickup_item", -0.1, 0.8)), wait(0.3)]
+    s += [press("q", Expect("hurt", "first blast on the player (8 lives)", "hurt", 1.85, 2.5)), wait(0.3)]
+    s += [press("q", Expect("player dies", "second blast (4 lives left)", "player_dies", 1.85, 2.5)), wait(3.5)]
+    return s
+
+
+def sound_on_again_steps():
+    """Back in the menu after the walk (the new menu reads SOUND OFF): the sound is switched on
+    again; its click and the next move are heard only if the walk got here."""
+    s = [wait(1.0)]
+    for _ in range(3):
+        s += [step("Down"), wait(0.15)]
+    s += [press("space", Expect(MENU, "sound switched on again, after the walk", "menu_choose"), mark="switch on"),
+          wait(0.3), step("Down", Expect(MENU, "selection moves, sound on again", "menu_move")), wait(1.0)]
+    return s
+
+
+# ---------------------------------------------------------------- staging
+
+def silent_ogg(path):
+    wav_path = path[:-4] + ".wav"
+    with wave.open(wav_path, "wb") as wav:
+        wav.setnchannels(1)
+        wav.setsampwidth(2)
+        wav.setframerate(RATE)
+        wav.writeframes(bytes(2 * RATE))
+    subprocess.run(["oggenc", "-Q", "-o", path, wav_path], check=True)
+    os.remove(wav_path)
+
+
+def stage(build, where, real_music):
+    """A copy of the program with the built data beside it and the check floors as its levels."""
+    os.makedirs(where)
+    shutil.copy2(os.path.join(build, "telmarch"), os.path.join(where, "telmarch"))
+    res = os.path.join(where, "res")
+    shutil.copytree(os.path.join(build, "res"), res, ignore=shutil.ignore_patterns("lvl"))
+    shutil.copytree(FLOORS, os.path.join(res, "lvl"))
+    if not real_music:
+        sound = os.path.join(res, "sound")
+        for name in os.listdir(sound):
+            if name.endswith(".ogg"):
+                silent_ogg(os.path.join(sound, name))
+    return where
+
+
+# ---------------------------------------------------------------- playing
+
+class Display:
+    def __init__(self, number):
+        self.number = number
+        self.proc = subprocess.Popen(["Xvfb", number, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        if self.proc.poll() is not None:
+            raise RuntimeError("Xvfb could not start on " + number)
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+def xdotool(display, *args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
+                          env=dict(os.environ, DISPLAY=display)).stdout.strip()
+
+
+def play(game_dir, display, steps, raw_path, log_path, shots=None):
+    """Runs the walk; returns the marks (frame offset of the output at each action).
+
+    With shots, a screenshot of the window after every action that expects an effect."""
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw_path)
+    env.pop("SDL_VIDEODRIVER", None)
+    with open(log_path, "w") as log:
+        proc = subprocess.Popen(["timeout", "-k", "5", str(RUN_LIMIT), os.path.join(game_dir, "telmarch")],
+                                cwd=game_dir, env=env, stdout=log, stderr=subprocess.STDOUT)
+    marks = []
+    try:
+        window = ""
+        for _ in range(300):
+            window = xdotool(display, "search", "--onlyvisible", "--name", ".")
+            if window or proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        if not window:
+            raise RuntimeError("the game opened no window (see %s)" % log_path)
+        xdotool(display, "windowfocus", "--sync", window.split()[0])
+
+        def position():
+            try:
+                return os.path.getsize(raw_path) // FRAME_BYTES
+            except FileNotFoundError:
+                return 0
+
+        for step in steps:
+            if proc.poll() is not None:
+                raise RuntimeError("the game ended during the walk (see %s)" % log_path)
+            if step.key is None:
+                time.sleep(step.seconds)
+                continue
+            at = position()
+            xdotool(display, "keydown", step.key, "sleep", "%.2f" % step.hold, "keyup", step.key)
+            marks.append((step, at))
+            time.sleep(REST)
+            if shots and step.expect:
+                subprocess.run(["import", "-display", display, "-window", "root",
+                                os.path.join(shots, "%03d_%s.png" % (len(marks), step.expect[0].effect))])
+        xdotool(display, "key", "--delay", "100", "Escape")
+        proc.wait(timeout=10)
+    finally:
+        if proc.poll() is None:
+            proc.terminate()
+            proc.wait(timeout=15)
+    return marks
+
+
+# ---------------------------------------------------------------- hearing
+
+def read_output(raw_path):
+    data = np.fromfile(raw_path, dtype="<i2")
+    data = data[: len(data) // CHANNELS * CHANNELS].reshape(-1, CHANNELS).astype(np.float64)
+    return data
+
+
+def load_templates(sfx_dir, tmp):
+    """Every effect decoded as the mixer plays it: samples at the device rate, 16-bit scale."""
+    templates = {}
+    for name in sorted(os.listdir(sfx_dir)):
+        if not name.endswith(".ogg"):
+            continue
+        wav_path = os.path.join(tmp, name[:-4] + ".wav")
+        subprocess.run(["oggdec", "-Q", "-o", wav_path, os.path.join(sfx_dir, name)], check=True)
+        with wave.open(wav_path) as wav:
+            rate, channels = wav.getframerate(), wav.getnchannels()
+            samples = np.frombuffer(wav.readframes(wav.getnframes()), dtype="<i2").astype(np.float64)
+        samples = samples.reshape(-1, channels).mean(axis=1)
+        if rate != RATE:  # the mixer converts each effect to the device rate once, at load
+            length = int(round(len(samples) * RATE / rate))
+            samples = np.interp(np.arange(length) * rate / RATE, np.arange(len(samples)), samples)
+        templates[name[:-4]] = samples
+    return templates
+
+
+def segments(signal, gap):
+    """Stretches of the output that hold sound, split at silences longer than gap samples."""
+    loud = np.flatnonzero(signal != 0)
+    if len(loud) == 0:
+        return []
+    cuts = np.flatnonzero(np.diff(loud) > gap)
+    starts = np.concatenate(([loud[0]], loud[cuts + 1]))
+    ends = np.concatenate((loud[cuts], [loud[-1]])) + 1
+    return list(zip(starts, ends))
+
+
+def decompose(signal, templates):
+    """Explains the output as a sum of effects: greedy matching, each found effect subtracted.
+
+    Returns the effects found (name, start sample, gain) and the share of the
+    output's energy that they leave unexplained.
+    """
+    events = []
+    total = float(np.dot(signal, signal))
+    left = 0.0
+    longest = max(len(t) for t in templates.values())
+    for begin, end in segments(signal, RATE // 4):
+        lead = 2048  # an effect may begin with samples that round to 0
+        lo = max(0, begin - lead)
+        part = signal[lo:end].copy()
+        size = 1 << int(np.ceil(np.log2(len(part) + longest)))
+        spectra = {name: np.conj(np.fft.rfft(t, size)) for name, t in templates.items()}
+        energy = {name: float(np.dot(t, t)) for name, t in templates.items()}
+        start_energy = float(np.dot(part, part))
+        for _ in range(200):
+            residual = np.fft.rfft(part, size)
+            best = None
+            for name, spectrum in spectra.items():
+                corr = np.fft.irfft(residual * spectrum, size)[: len(part)]
+                gain = corr / energy[name]
+                score = np.where((gain > 0.2) & (gain < 2.6), corr * gain, 0.0)
+                at = int(np.argmax(score))
+                if best is None or score[at] > best[0]:
+                    best = (score[at], name, at, gain[at])
+            score, name, at, gain = best
+            if score < 1e-4 * start_energy or score <= 0:
+                break
+            t = templates[name]
+            n = min(len(t), len(part) - at)
+            part[at: at + n] -= gain * t[:n]
+            events.append((name, lo + at, gain))
+        left += float(np.dot(part, part))
+    events.sort(key=lambda e: e[1])
+    return events, (left / total if total > 0 else 0.0)
+
+
+def db(value):
+    return 20 * np.log10(max(value, 1e-9) / FULL_SCALE)
+
+
+# ---------------------------------------------------------------- the runs
+
+def mix_gain(events):
+    """The gain at which the mixer plays effects: the typical gain of the effects found."""
+    return float(np.median([ev[2] for ev in events])) if events else 1.0
+
+
+def heard(events, effect, at, e, gain):
+    """The first start of the effect in the expectation's window at the mix's gain."""
+    for name, start, g in events:
+        if name == effect and at + e.lo * RATE <= start <= at + e.hi * RATE and 0.8 * gain <= g <= 1.25 * gain:
+            return start, g
+    return None
+
+
+def print_table(rows):
+    print("\n| Effect | Moment | In the output |\n|---|---|---|")
+    for e, result in rows:
+        print("| %s | %s (`%s`) | %s |" % (e.row, e.case, e.effect, result))
+
+
+def check_on(marks, output, templates):
+    mono = output.mean(axis=1)
+    events, unexplained = decompose(mono, templates)
+    gain = mix_gain(events)
+    rows = []
+    ok = True
+    for step_, at in marks:
+        for e in step_.expect:
+            found = heard(events, e.effect, at, e, gain)
+            if found:
+                rows.append((e, "heard %+d ms" % round((found[0] - at) * 1000 / RATE)))
+            else:
+                near = [ev for ev in events if at + e.lo * RATE <= ev[1] <= at + e.hi * RATE]
+                rows.append((e, "NOT HEARD (action at %.2f s; in its window: %s)" % (
+                    at / RATE, ", ".join("%s at %+d ms" % (ev[0], round((ev[1] - at) * 1000 / RATE)) for ev in near)
+                    or "nothing")))
+                ok = False
+    print_table(rows)
+    gains = [ev[2] for ev in events]
+    print("\nOutput: %.1f s; %d effect starts found, played at gain %.3f (%.1f dB; all found between %.3f and "
+          "%.3f); they leave %.4f%% of the output's energy unexplained; peak %.1f dBFS, %d samples at full scale."
+          % (len(mono) / RATE, len(events), gain, 20 * np.log10(gain), min(gains, default=0), max(gains, default=0),
+             100 * unexplained, db(np.max(np.abs(output))), int(np.sum(np.abs(output) >= FULL_SCALE))))
+    on_buffer = sum(1 for ev in events if ev[1] % 512 == 0)
+    print("Effect starts on a 512-sample mixer buffer boundary: %d of %d." % (on_buffer, len(events)))
+    print("Every effect start found, in order (s, effect):")
+    print("  " + ", ".join("%.2f %s" % (ev[1] / RATE, ev[0]) for ev in events))
+    if unexplained > 0.01:
+        print("FAIL: the effects found do not explain the output")
+        ok = False
+    return ok, gain
+
+
+def check_off(marks, output, templates):
+    switch = next(at for step_, at in marks if step_.mark == "switch")
+    switch_on = next(at for step_, at in marks if step_.mark == "switch on")
+    events, _ = decompose(output[:switch].mean(axis=1), templates)
+    heard_before = [ev[0] for ev in events]
+    silent = output[switch + RATE // 10: switch_on]  # the switch's own frame may still be in the mixer
+    peak = int(np.max(np.abs(silent))) if len(silent) else 0
+    events_silent, _ = decompose(silent.mean(axis=1), templates) if peak else ([], 0.0)
+    after, _ = decompose(output[switch_on:].mean(axis=1), templates)
+    heard_after = [ev[0] for ev in after]
+    print("\nSound switched off at %.2f s; before it: %s." % (switch / RATE, ", ".join(heard_before) or "nothing"))
+    print("From then through the whole walk: %.1f s of output, peak sample %d, %d effect starts found."
+          % (len(silent) / RATE, peak, len(events_silent)))
+    print("Sound switched on again in the menu the walk ends in, at %.2f s; after it: %s."
+          % (switch_on / RATE, ", ".join(heard_after) or "nothing"))
+    ok = True
+    if heard_before.count("menu_move") != 3:
+        print("FAIL: the three menu moves before the switch were not heard (is the audio running?)")
+        ok = False
+    if peak != 0:
+        print("FAIL: sound while switched off: " + (", ".join(ev[0] for ev in events_silent) or "not an effect"))
+        ok = False
+    if heard_after != ["menu_choose", "menu_move"]:
+        print("FAIL: the walk did not end in the menu with the sound on again")
+        ok = False
+    return ok
+
+
+def check_music(marks, output, templates, gain):
+    """Peak of the real mix; and each moment's effect found over the music by its samples."""
+    mono = output.mean(axis=1)
+    bests = []
+    for step_, at in marks:
+        for e in step_.expect:
+            t = templates[e.effect]
+            starts = [x for x in range(int(np.ceil((at + e.lo * RATE) / 512)) * 512, int(at + e.hi * RATE) + 1, 512)
+                      if x + len(t) <= len(mono)]
+            best = max(((float(np.dot(mono[x: x + len(t)], t)) / float(np.dot(t, t)), x) for x in starts),
+                       default=(0.0, at))
+            bests.append((e, at, best))
+    if gain is None:  # without the 'on' run: the gain most moments were found at
+        gain = float(np.median([b[2][0] for b in bests]))
+    rows = []
+    found_all = True
+    for e, at, (g, x) in bests:
+        if 0.8 * gain <= g <= 1.25 * gain:
+            rows.append((e, "heard over the music %+d ms (gain %.2f)" % (round((x - at) * 1000 / RATE), g)))
+        else:
+            rows.append((e, "NOT FOUND over the music (best gain %.2f)" % g))
+            found_all = False
+    print_table(rows)
+    peak = int(np.max(np.abs(output)))
+    at_peak = int(np.argmax(np.max(np.abs(output), axis=1)))
+    full = int(np.sum(np.abs(output) >= FULL_SCALE))
+    rms = np.sqrt(np.mean(output ** 2))
+    print("\nWith the real music: %.1f s of output, peak %d (%.1f dBFS) at %.2f s, %d samples at full scale; "
+          "RMS of the whole mix %.1f dBFS." % (len(output) / RATE, peak, db(peak), at_peak / RATE, full, db(rms)))
+    for at_, step_ in [(a, s_) for s_, a in marks if len(s_.expect) >= 2]:
+        window = output[at_: at_ + 3 * RATE]
+        if len(window):
+            print("  %-40s peak %.1f dBFS in the 3 s after it" % (step_.expect[0].case, db(np.max(np.abs(window)))))
+    if full:
+        print("FAIL: the mix saturates")
+    if not found_all:
+        print("FAIL: not every moment's effect was found over the music")
+    return full == 0 and found_all
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--display", default=os.environ.get("SFX_CHECK_DISPLAY", ":58"))
+    parser.add_argument("--keep", help="keep the raw outputs and game logs in this directory")
+    parser.add_argument("--runs", default="on,off,music")
+    parser.add_argument("--shots", help="screenshots of the 'on' run's moments into this directory")
+    args = parser.parse_args()
+    runs = args.runs.split(",")
+    if not os.path.exists(os.path.join(args.build, "telmarch")):
+        print("No game at %s: build it first (make build)" % os.path.join(args.build, "telmarch"))
+        return 2
+    ok = True
+    gain = None  # the mix's gain for effects, measured by the 'on' run
+    with tempfile.TemporaryDirectory(prefix="sfx_check_") as tmp:
+        out_dir = args.keep or tmp
+        os.makedirs(out_dir, exist_ok=True)
+        templates = load_templates(os.path.join(args.build, "res", "sound", "sfx"), tmp)
+        silent = stage(args.build, os.path.join(tmp, "silent"), real_music=False)
+        loud = stage(args.build, os.path.join(tmp, "music"), real_music=True) if "music" in runs else None
+        display = Display(args.display)
+        try:
+            for run in runs:
+                raw = os.path.join(out_dir, "sfx_%s.raw" % run)
+                log = os.path.join(out_dir, "sfx_%s.log" % run)
+                steps = menu_steps(run == "off") + game_steps() + (sound_on_again_steps() if run == "off" else [])
+                shots = args.shots if run == "on" else None
+                if shots:
+                    os.makedirs(shots, exist_ok=True)
+                marks = play(loud if run == "music" else silent, args.display, steps, raw, log, shots)
+                output = read_output(raw)
+                seconds = len(output) / RATE
+                print("\n## Run '%s': %.1f s of audio written" % (run, seconds))
+                if run == "on":
+                    passed, gain = check_on(marks, output, templates)
+                    ok &= passed
+                elif run == "off":
+                    ok &= check_off(marks, output, templates)
+                else:
+                    ok &= check_music(marks, output, templates, gain)
+                sys.stdout.flush()
+        finally:
+            display.close()
+    print("\nRESULT (runs %s): %s" % (", ".join(runs), "passed" if ok else "FAILED"))
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
