@@ -41,10 +41,10 @@ void give_back_large_pictures();
 // would only draw into memory without SDL_VIDEODRIVER asking for that.
 void start();
 // The volume, of SDL_mixer's 128, at which the music and every effect play:
-// about 4 dB under full scale. The music alone peaks 1.5 dB under full scale,
-// and a blast that breaks a stone and hits an enemy over it adds up to 3 dB
-// over; mixed at full volume those moments would clip.
-inline constexpr int MIX_VOLUME = 80;
+// half, 6 dB under full scale. The music alone peaks 1.5 dB under full scale;
+// a blast that breaks a stone and hits an enemy, with a pickup and a fuse,
+// over the music sums to 3 to 4 dB above full scale: at full volume they clip.
+inline constexpr int MIX_VOLUME = 64;
 // Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples,
 // with the music at MIX_VOLUME. Returns false, after saying so on standard
 // output, when no device opens.

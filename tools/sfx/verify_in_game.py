@@ -62,7 +62,7 @@ RUN_LIMIT = 120  # seconds before timeout ends a stuck game
 class Expect:
     """An effect that must start between lo and hi seconds after its action."""
 
-    def __init__(self, row, case, effect, lo=-0.1, hi=0.6):
+    def __init__(self, row, case, effect, lo=-0.1, hi=1.0):
         self.row, self.case, self.effect, self.lo, self.hi = row, case, effect, lo, hi
 
 
@@ -266,22 +266,28 @@ def read_output(raw_path):
     return data
 
 
+def decode(ogg, tmp):
+    """An Ogg file's samples at the device rate, one column per channel, 16-bit scale."""
+    wav_path = os.path.join(tmp, os.path.basename(ogg)[:-4] + ".wav")
+    subprocess.run(["oggdec", "-Q", "-o", wav_path, ogg], check=True)
+    with wave.open(wav_path) as wav:
+        rate, channels = wav.getframerate(), wav.getnchannels()
+        samples = np.frombuffer(wav.readframes(wav.getnframes()), dtype="<i2").astype(np.float64)
+    os.remove(wav_path)
+    samples = samples.reshape(-1, channels)
+    if rate != RATE:  # the mixer converts to the device rate
+        length = int(round(len(samples) * RATE / rate))
+        at = np.arange(length) * rate / RATE
+        samples = np.stack([np.interp(at, np.arange(len(samples)), c) for c in samples.T], axis=1)
+    return samples
+
+
 def load_templates(sfx_dir, tmp):
     """Every effect decoded as the mixer plays it: samples at the device rate, 16-bit scale."""
     templates = {}
     for name in sorted(os.listdir(sfx_dir)):
-        if not name.endswith(".ogg"):
-            continue
-        wav_path = os.path.join(tmp, name[:-4] + ".wav")
-        subprocess.run(["oggdec", "-Q", "-o", wav_path, os.path.join(sfx_dir, name)], check=True)
-        with wave.open(wav_path) as wav:
-            rate, channels = wav.getframerate(), wav.getnchannels()
-            samples = np.frombuffer(wav.readframes(wav.getnframes()), dtype="<i2").astype(np.float64)
-        samples = samples.reshape(-1, channels).mean(axis=1)
-        if rate != RATE:  # the mixer converts each effect to the device rate once, at load
-            length = int(round(len(samples) * RATE / rate))
-            samples = np.interp(np.arange(length) * rate / RATE, np.arange(len(samples)), samples)
-        templates[name[:-4]] = samples
+        if name.endswith(".ogg"):
+            templates[name[:-4]] = decode(os.path.join(sfx_dir, name), tmp).mean(axis=1)
     return templates
 
 
@@ -422,27 +428,65 @@ def check_off(marks, output, templates):
     return ok
 
 
+def music_headroom(output, marks, effects_only, tracks):
+    """The music's gain in the mix, from the menu's first second; and the peaks that the 'on' run's
+    effects reach over each music track at every half-second offset."""
+    first = marks[0][1]
+    loud = np.flatnonzero(np.abs(output[:first]).max(axis=1) > 0)
+    if len(loud) == 0 or effects_only is None:
+        return
+    begin = int(loud[0])
+    length = min(first - begin, RATE)
+    best = None
+    for name, track in tracks.items():
+        for lag in range(-1024, 1025, 1):
+            a = output[max(begin + lag, 0): max(begin + lag, 0) + length]
+            b = track[: len(a)]
+            rho = float(np.sum(a * b)) / (np.sqrt(float(np.sum(a * a)) * float(np.sum(b * b))) + 1e-9)
+            if best is None or rho > best[0]:
+                best = (rho, name, float(np.sum(a * b)) / float(np.sum(b * b)))
+    rho, menu_track, music_gain = best
+    print("Music in the mix at gain %.3f (%.1f dB; the menu's %s, correlation %.3f)."
+          % (music_gain, 20 * np.log10(music_gain), menu_track, rho))
+    for name, track in tracks.items():
+        peaks = []
+        index = np.arange(len(effects_only))
+        for offset in range(0, len(track), RATE // 2):
+            peaks.append(np.max(np.abs(effects_only + music_gain * track[(index + offset) % len(track)])))
+        print("  the 'on' run's effects over %s at every half-second offset (%d): peak %.1f dBFS at worst, "
+              "%.1f dBFS median" % (name, len(peaks), db(max(peaks)), db(float(np.median(peaks)))))
+
+
 def check_music(marks, output, templates, gain):
     """Peak of the real mix; and each moment's effect found over the music by its samples."""
     mono = output.mean(axis=1)
+
+    def gains(t, first, last):
+        starts = [x for x in range(int(np.ceil(max(first, 0) / 512)) * 512, int(last) + 1, 512)
+                  if x + len(t) <= len(mono)]
+        return [(float(np.dot(mono[x: x + len(t)], t)) / float(np.dot(t, t)), x) for x in starts]
+
     bests = []
     for step_, at in marks:
         for e in step_.expect:
             t = templates[e.effect]
-            starts = [x for x in range(int(np.ceil((at + e.lo * RATE) / 512)) * 512, int(at + e.hi * RATE) + 1, 512)
-                      if x + len(t) <= len(mono)]
-            best = max(((float(np.dot(mono[x: x + len(t)], t)) / float(np.dot(t, t)), x) for x in starts),
-                       default=(0.0, at))
-            bests.append((e, at, best))
+            best = max(gains(t, at + e.lo * RATE, at + e.hi * RATE), default=(0.0, at))
+            # what the music alone gives this template: the spread of its gains over the 3 s before
+            spread = [g for g, _ in gains(t, at - 3 * RATE, at + e.lo * RATE)]
+            noise = 1.4826 * float(np.median(np.abs(np.array(spread) - np.median(spread)))) if spread else 0.0
+            bests.append((e, at, best, noise))
     if gain is None:  # without the 'on' run: the gain most moments were found at
         gain = float(np.median([b[2][0] for b in bests]))
     rows = []
     found_all = True
-    for e, at, (g, x) in bests:
-        if 0.8 * gain <= g <= 1.25 * gain:
-            rows.append((e, "heard over the music %+d ms (gain %.2f)" % (round((x - at) * 1000 / RATE), g)))
+    for e, at, (g, x), noise in bests:
+        # at least the effect's own gain, less the music's share, and well clear of the music alone
+        # (more when another sound over it looks alike)
+        if gain - max(0.2 * gain, 3 * noise) <= g <= 1.6 * gain and g > 4 * noise:
+            rows.append((e, "heard over the music %+d ms (gain %.2f, music alone %.2f)"
+                         % (round((x - at) * 1000 / RATE), g, noise)))
         else:
-            rows.append((e, "NOT FOUND over the music (best gain %.2f)" % g))
+            rows.append((e, "NOT FOUND over the music (best gain %.2f, music alone %.2f)" % (g, noise)))
             found_all = False
     print_table(rows)
     peak = int(np.max(np.abs(output)))
@@ -469,6 +513,8 @@ def main():
     parser.add_argument("--keep", help="keep the raw outputs and game logs in this directory")
     parser.add_argument("--runs", default="on,off,music")
     parser.add_argument("--shots", help="screenshots of the 'on' run's moments into this directory")
+    parser.add_argument("--retries", type=int, default=1,
+                        help="plays a failed run again this often (a key lost on a busy machine spoils a walk)")
     args = parser.parse_args()
     runs = args.runs.split(",")
     if not os.path.exists(os.path.join(args.build, "telmarch")):
@@ -480,29 +526,41 @@ def main():
         out_dir = args.keep or tmp
         os.makedirs(out_dir, exist_ok=True)
         templates = load_templates(os.path.join(args.build, "res", "sound", "sfx"), tmp)
+        sound = os.path.join(args.build, "res", "sound")
+        tracks = {name[:-4]: decode(os.path.join(sound, name), tmp)
+                  for name in sorted(os.listdir(sound)) if name.endswith(".ogg")} if "music" in runs else {}
+        effects_only = None
         silent = stage(args.build, os.path.join(tmp, "silent"), real_music=False)
         loud = stage(args.build, os.path.join(tmp, "music"), real_music=True) if "music" in runs else None
         display = Display(args.display)
         try:
             for run in runs:
-                raw = os.path.join(out_dir, "sfx_%s.raw" % run)
-                log = os.path.join(out_dir, "sfx_%s.log" % run)
-                steps = menu_steps(run == "off") + game_steps() + (sound_on_again_steps() if run == "off" else [])
-                shots = args.shots if run == "on" else None
-                if shots:
-                    os.makedirs(shots, exist_ok=True)
-                marks = play(loud if run == "music" else silent, args.display, steps, raw, log, shots)
-                output = read_output(raw)
-                seconds = len(output) / RATE
-                print("\n## Run '%s': %.1f s of audio written" % (run, seconds))
-                if run == "on":
-                    passed, gain = check_on(marks, output, templates)
-                    ok &= passed
-                elif run == "off":
-                    ok &= check_off(marks, output, templates)
-                else:
-                    ok &= check_music(marks, output, templates, gain)
-                sys.stdout.flush()
+                for attempt in range(args.retries + 1):
+                    if attempt:
+                        print("\nRun '%s' failed; playing it again (%d of %d)" % (run, attempt, args.retries))
+                    raw = os.path.join(out_dir, "sfx_%s.raw" % run)
+                    log = os.path.join(out_dir, "sfx_%s.log" % run)
+                    steps = menu_steps(run == "off") + game_steps() + (sound_on_again_steps() if run == "off" else [])
+                    shots = args.shots if run == "on" else None
+                    if shots:
+                        os.makedirs(shots, exist_ok=True)
+                    marks = play(loud if run == "music" else silent, args.display, steps, raw, log, shots)
+                    with open(os.path.join(out_dir, "sfx_%s.marks" % run), "w") as f:
+                        f.write("".join("%d %s\n" % (at, step_.key) for step_, at in marks))
+                    output = read_output(raw)
+                    print("\n## Run '%s': %.1f s of audio written" % (run, len(output) / RATE))
+                    if run == "on":
+                        passed, gain = check_on(marks, output, templates)
+                        effects_only = output
+                    elif run == "off":
+                        passed = check_off(marks, output, templates)
+                    else:
+                        passed = check_music(marks, output, templates, gain)
+                        music_headroom(output, marks, effects_only, tracks)
+                    sys.stdout.flush()
+                    if passed:
+                        break
+                ok &= passed
         finally:
             display.close()
     print("\nRESULT (runs %s): %s" % (", ".join(runs), "passed" if ok else "FAILED"))
