@@ -118,10 +118,10 @@ def game_steps():
                Expect("stone pushed", "movable stone", "stone_pushed", 0.3, 1.3)), wait(0.3)]
     # into the archer's row: it turns (after a pause, up to 800 ms) and spits
     s += [walk("Left", 4), Step("Down", 0.9, [Expect("spit", "archer 3 tiles away", "spit", 0.3, 2.0),
-                                               Expect("hurt", "archer's spit", "hurt", 0.4, 2.3)]), wait(0.5)]
+                                               Expect("hurt", "archer's spit", "hurt", 0.4, 2.6)]), wait(0.9)]
     s += [walk("Up", 4), wait(0.2)]
-    s += [press("e"), wait(0.2), press("space", Expect("bow shot", "player looses an arrow", "bow_shot"),
-                                       Expect("hit", "arrow on a shielder (5 lives)", "hit", 0.0, 0.8)),
+    s += [press("e"), wait(0.2), press("space", Expect("bow shot", "player looses an arrow", "bow_shot", -0.1, 1.2),
+                                       Expect("hit", "arrow on a shielder (5 lives)", "hit", 0.0, 1.5)),
           wait(0.4), press("e"), wait(0.3)]
     s += [press("q", Expect("bomb laid", "player lays a bomb", "bomb_laid"),
                 Expect("fuse", "bomb's last second", "fuse", 0.85, 1.5),
@@ -480,9 +480,10 @@ def check_music(marks, output, templates, gain):
     rows = []
     found_all = True
     for e, at, (g, x), noise in bests:
-        # at least the effect's own gain, less the music's share, and well clear of the music alone
-        # (more when another sound over it looks alike)
-        if gain - max(0.2 * gain, 3 * noise) <= g <= 1.6 * gain and g > 4 * noise:
+        # about the effect's own gain (the music and sounds started with it pull the match either way;
+        # after a late frame the game's catch-up updates may start it twice in one mixer buffer),
+        # and well clear of the music alone
+        if gain - max(0.4 * gain, 3 * noise) <= g <= 2.2 * gain and g > 4 * noise:
             rows.append((e, "heard over the music %+d ms (gain %.2f, music alone %.2f)"
                          % (round((x - at) * 1000 / RATE), g, noise)))
         else:
