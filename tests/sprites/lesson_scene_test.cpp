@@ -1,5 +1,5 @@
-// Floor 00 played with the keyboard from its start to its stair: every lesson
-// (walking and pushing, the sword, the bow, a bomb, a key) is needed on the way.
+// Floor 00 played with the keyboard from its start to its stair, one lesson
+// a room: walking and pushing, the sword, the bow, a bomb and a key.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -166,10 +166,12 @@ TEST_F(Lessons, TheKeyboardLeadsThroughEveryLessonToTheStair) {
     }
     {
         SCOPED_TRACE("the bow");
-        walk_to(Position(5, 4));
-        auto plug = harness.sprites().of_class<MovableStone>().front();
-        hold(KeyboardKey::Right);  // the archer behind the stone holds it in place
-        EXPECT_EQ(*plug->position, Position(6, 4));
+        ASSERT_EQ(enemies(), 1);
+        const Position tower = *harness.sprites().of_class<Enemy>().front()->position;
+        for (const Step& s : kSteps) {  // stones all round: no sword reaches the archer
+            EXPECT_FALSE(free_tile(tower.x() + s.dx, tower.y() + s.dy)) << s.dx << "," << s.dy;
+        }
+        walk_to(Position(4, 4));  // before the gap in the wall, four tiles from the archer
         press(KeyboardKey::E);
         ASSERT_EQ(player()->selected_weapon->weapon_type, WeaponType::BOW);
         for (int shot = 0; shot < 20 && enemies() > 0; ++shot) {
@@ -178,9 +180,7 @@ TEST_F(Lessons, TheKeyboardLeadsThroughEveryLessonToTheStair) {
         }
         ASSERT_EQ(enemies(), 0);
         ASSERT_TRUE(player());
-        hold(KeyboardKey::Right);
-        EXPECT_EQ(*plug->position, Position(7, 4));
-        walk_to(Position(11, 4));
+        walk_to(Position(11, 4));  // round the tower, whatever the archer dropped
         leave(KeyboardKey::Right, "room13");
     }
     {

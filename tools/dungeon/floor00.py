@@ -1,4 +1,4 @@
-"""Floor 00, the lessons: five rooms that each teach one thing the way on needs.
+"""Floor 00, the lessons: five rooms that each teach one thing on the way to the stair.
 
                                                   [03 stair]
                                                        1
@@ -38,16 +38,17 @@ by the entrance for a player who takes a hit.""", bg="lesson_sword")
     f.room("room12", """
         .h..S......
         ....S......
-        ....S.S....
-        .....MaS...
-        ....S.S....
+        ....S.SSS..
+        ......SaS..
+        ....S.SSS..
         ....S......
         ....S......
     """, """the bow.
-An archer sits in a niche behind a movable stone that plugs the only gap in
-the wall. Nobody can reach the archer with the sword and the stone cannot
-move while the archer lives: swap to the bow and shoot over the stone, then
-push the stone into the empty niche and walk on.""", bg="lesson_bow")
+An archer stands on a tower of stones right behind the only gap in the wall:
+no sword reaches it, and it fires over the stones at a player in its row or
+column. The painted keys beside the gap show the swap and the shot: shoot it
+from the gap, then walk round the tower to the door. (A stone to push into
+its place would do: the archer's drop could land where the stone must go.)""", bg="lesson_bow")
     f.room("room13", """
         .b..B......
         ....B......
