@@ -244,7 +244,7 @@ def pictures(A):
 
     # floor 00: the lessons, each sign beside the place it is first needed
     c = base.copy()
-    sign(A, c, ["[W]  [A] [S] [D]", "OR [up] [left] [down] [right]", "WALK"], 1.1, 0.9, 5.7, 2.1)
+    sign(A, c, ["[W] [A] [S] [D]", "OR [up] [left] [down] [right]", "WALK"], 1.1, 0.9, 5.7, 2.1)
     sign(A, c, ["WALK INTO A STONE", "WITH BLUE MARKS", "TO PUSH IT"], 1.1, 3.1, 5.7, 1.8)
     out["lesson_walk"] = c
     c = base.copy()
