@@ -13,6 +13,12 @@ Cracked stones count as walls here (bombs are optional), enemies as absent
 (they can be beaten). A player who can still leave the room may come back in
 through any other door that no stone blocks.
 
+Enemies leave one thing behind: a creature may drop a pickup where it dies,
+and a pickup stops a pushed stone. So a room fails as well when an enemy
+stands where no player walks in without pushing a stone, and can die on a
+tile that a stone may be pushed into: a drop there could not be taken away
+before the stone has to go there, and the stone would be stuck for good.
+
 Usage:
     /usr/bin/python3 tools/levels/softlock.py [LEVEL_DIR]
 """
@@ -139,7 +145,32 @@ class RoomLocks:
                 order = {k: i for i, k in enumerate(states)}
                 worst = min(bad, key=lambda k: order[k])
                 return self.sequence(parent, worst), self.describe_port(p), len(states)
+        self.stone_tiles = frozenset(t for k in states for t in k[0])
+        self.open_ground = frozenset().union(
+            *(self.region(e, f.stones) for e in entrances if e not in f.stones))
         return None, None, len(states)
+
+    def drop_traps(self):
+        """(enemy, start, tile) for every enemy that stands where no player
+        walks in without pushing, and can die on a tile that a stone may be
+        pushed into; call after a search that found no lock."""
+        f = self.facts
+        traps = []
+        for kind, start in f.enemies:
+            if start in self.open_ground:
+                continue
+            # where it can walk while the stones lie as designed
+            seen, todo = {start}, [start]
+            while todo:
+                x, y = todo.pop()
+                for dx, dy in DIRS:
+                    n = (x + dx, y + dy)
+                    if n not in seen and f.free_for_player(n, f.stones, f.breakables):
+                        seen.add(n)
+                        todo.append(n)
+            for t in sorted(seen & self.stone_tiles):
+                traps.append((kind, start, t))
+        return traps
 
     def describe_port(self, p):
         f = self.facts
@@ -174,10 +205,18 @@ def check_floor(fname, rooms):
     for r in sorted(rooms, key=lambda r: r.name):
         if not r.of("ENTITY", "MOVEABLE"):
             continue
+        locks = RoomLocks(r)
         try:
-            seq, lost, n = RoomLocks(r).search()
+            seq, lost, n = locks.search()
         except RuntimeError as e:
             errors.append("floor %s: room %s: %s" % (fname, r.name, e))
+            continue
+        traps = locks.drop_traps() if seq is None else []
+        for kind, start, t in traps:
+            errors.append("floor %s: room %s: the %s at %s stands where no player walks in without "
+                          "pushing, and what it drops when it dies on %s stops the stone that may be "
+                          "pushed there" % (fname, r.name, kind, start, t))
+        if traps:
             continue
         if seq is None:
             notes.append("floor %s: room %s: %d situations searched, no soft lock"
