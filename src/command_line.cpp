@@ -6,11 +6,13 @@
 
 namespace {
 
-constexpr const char* USAGE = R"(Usage: telmarch [OPTION]
+constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed]
 A top-down action game: walk the dungeon room by room, find the keys, fight
 with sword, bow and bombs, and take the stairs down to the way out.
 
 Options:
+  --fullscreen   start in desktop fullscreen
+  --windowed     start in an 800 x 450 window (the default)
   -h, --help     show this help and exit
   --version      show the version and exit
 
@@ -19,6 +21,7 @@ Controls:
   Attack, pick the menu entry  Space; gamepad button 0
   Swap sword and bow           E; gamepad button 1 or 2
   Lay a bomb                   Q; gamepad button 3
+  Fullscreen on and off        F11 or Alt+Enter
   Quit                         Escape or the window's close button
 )";
 
@@ -34,6 +37,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         if (argument == "--version") {
             line.action = CommandLine::Action::Version;
             return line;
+        }
+        if (argument == "--fullscreen" || argument == "--windowed") {
+            line.fullscreen = argument == "--fullscreen";
+            continue;
         }
         line.action = CommandLine::Action::Refuse;
         line.unknown = argument;

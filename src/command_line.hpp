@@ -9,12 +9,14 @@
 struct CommandLine {
     enum class Action { Play, Help, Version, Refuse };
     Action action = Action::Play;
+    // Start in desktop fullscreen instead of the 800 x 450 window.
+    bool fullscreen = false;
     // For Refuse: the argument that was not understood.
     std::string unknown;
 };
 
-// Reads the arguments after the program name; the first argument that is
-// not understood refuses.
+// Reads the arguments after the program name; the last of --fullscreen and
+// --windowed wins, and the first argument that is not understood refuses.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a command line answered without starting the game:

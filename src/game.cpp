@@ -86,22 +86,35 @@ void Game::change_room(const std::string& room_name) {
     if (player) current_room->add_player(player);
 }
 
-void Game::handle_resizes(const std::vector<RawEvent>& events) {
+void Game::handle_window_events(const std::vector<RawEvent>& events) {
+    bool window_changed = false;
     for (const RawEvent& event : events) {
-        if (event.kind != RawEvent::Kind::Resized) continue;
-        // Our own snap to 16:9 comes back as an event of the size we chose;
-        // taking it as a new wish would shrink the window a pixel at a time.
-        if (std::pair{event.width, event.height} == render_context.resolution) continue;
-        render_context.resize({event.width, event.height});
-        Sprite::_update_render_context(render_context);
+        switch (event.kind) {
+            case RawEvent::Kind::ToggleFullscreen:
+                if (render_context.toggle_fullscreen()) Sprite::_update_render_context(render_context);
+                break;
+            case RawEvent::Kind::Resized:
+                window_changed = true;
+                // Our own snaps to 16:9 come back as events of the sizes we
+                // chose, some late in a quick series of resizes; taking one
+                // for a new wish would undo the user's latest.
+                if (render_context.is_own_echo({event.width, event.height})) break;
+                render_context.resize({event.width, event.height});
+                Sprite::_update_render_context(render_context);
+                break;
+            case RawEvent::Kind::WindowChanged: window_changed = true; break;
+            default: break;
+        }
     }
+    // Whatever was asked, the picture follows the size the window really has.
+    if (window_changed && render_context.follow_window()) Sprite::_update_render_context(render_context);
 }
 
 void Game::update() {
     const std::vector<RawEvent> events = input_.poll_events();
     const InputEvents input_events = input_manager.get_events(events);
     if (input_events.contains(InputEvent::QUIT)) running = false;
-    handle_resizes(events);
+    handle_window_events(events);
 
     if (context.change_room) {
         const std::string room_name = *context.change_room;

@@ -48,7 +48,8 @@ public:
 private:
     void enter_room(const std::shared_ptr<Room>& room);
     void change_room(const std::string& room_name);
-    void handle_resizes(const std::vector<RawEvent>& events);
+    // Resizes, fullscreen and the rest of what happens to the window.
+    void handle_window_events(const std::vector<RawEvent>& events);
     // Starts the effects the sprites asked for in this frame, each once.
     void play_sounds();
 

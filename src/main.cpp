@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
     // Help and version are answered before SDL starts, so they work without a display.
-    const int answered = answer_command_line(parse_command_line({argv + 1, argv + argc}), std::cout);
+    const CommandLine line = parse_command_line({argv + 1, argv + argc});
+    const int answered = answer_command_line(line, std::cout);
     if (answered >= 0) return answered;
-    return run();
+    return run(line.fullscreen);
 }

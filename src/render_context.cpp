@@ -1,14 +1,23 @@
 #include "render_context.hpp"
 
+#include <algorithm>
+
 #include "res.hpp"
 
 namespace {
 constexpr int GRID_WIDTH = 13;
 constexpr int GRID_HEIGHT = 9;
+// Echoes come within a few frames; more pending ones than this are stale.
+constexpr std::size_t MAX_PENDING_ECHOES = 16;
+
+std::pair<int, int> size_of(const Picture& picture) { return {picture.width(), picture.height()}; }
 }  // namespace
 
 RenderContext::RenderContext(std::pair<int, int> wanted)
-    : window_(std::make_unique<Window>("Telmarch2 - Vesperhold", Picture::load(res::IMG_DIR + "icon.png"))) {
+    : RenderContext(wanted, std::make_unique<SdlWindow>("Telmarch2 - Vesperhold",
+                                                        Picture::load(res::IMG_DIR + "icon.png"))) {}
+
+RenderContext::RenderContext(std::pair<int, int> wanted, std::unique_ptr<Window> window) : window_(std::move(window)) {
     resize(wanted);
     const auto [min_w, min_h] = snap_to_16_9({0, 0});
     window_->set_minimum_size(min_w, min_h);
@@ -26,8 +35,59 @@ std::pair<int, int> RenderContext::snap_to_16_9(std::pair<int, int> size) {
 }
 
 void RenderContext::resize(std::pair<int, int> size) {
-    resolution = snap_to_16_9(size);
-    screen = window_->set_size(resolution.first, resolution.second);
+    if (window_->takes_size_requests()) {
+        const bool opening = wanted_ == std::pair{0, 0};
+        wanted_ = snap_to_16_9(size);
+        window_->request_size(wanted_.first, wanted_.second);
+        // Opening the window is no resize, and nothing echoes it.
+        if (!opening) asked_.push_back(wanted_);
+        if (asked_.size() > MAX_PENDING_ECHOES) asked_.erase(asked_.begin());
+    }
+    lay_out(window_->picture());
+}
+
+bool RenderContext::is_own_echo(std::pair<int, int> size) {
+    // Each request is echoed once; a request the window refused is never
+    // echoed and falls out of the list as newer ones come.
+    const auto request = std::find(asked_.begin(), asked_.end(), size);
+    if (request != asked_.end()) {
+        asked_.erase(request);
+        return true;
+    }
+    // The size we want now is never a new wish: snapping it again would
+    // shave a pixel off at a time.
+    return size == wanted_;
+}
+
+bool RenderContext::follow_window() {
+    // Laid out afresh every time: the window's picture may have been made
+    // anew even where its size came back to what it was.
+    const auto before = resolution;
+    lay_out(window_->picture());
+    return resolution != before;
+}
+
+bool RenderContext::toggle_fullscreen() {
+    window_->set_fullscreen(!window_->fullscreen());
+    return follow_window();
+}
+
+bool RenderContext::fullscreen() const { return window_->fullscreen(); }
+
+void RenderContext::lay_out(const Picture& window_picture) {
+    window_picture_ = window_picture;
+    window_size = size_of(window_picture);
+    // A window that took the size we asked for shows exactly that; any other
+    // window shows the largest 16:9 picture that fits.
+    resolution = window_size == wanted_ ? wanted_ : snap_to_16_9(window_size);
+    picture_area = {std::max(0, (window_size.first - resolution.first) / 2),
+                    std::max(0, (window_size.second - resolution.second) / 2), resolution.first, resolution.second};
+    if (resolution == window_size) {
+        screen = window_picture;
+    } else {
+        window_picture_.fill(BAR_COLOR);
+        screen = window_picture.view(picture_area);
+    }
     tile_size = resolution.second / GRID_HEIGHT;
     sidebar_width = resolution.first - GRID_WIDTH * tile_size;
     scaling = tile_size / 50.0;

@@ -2,36 +2,68 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "platform/geometry.hpp"
 #include "platform/picture.hpp"
 #include "platform/window.hpp"
 
 // The game window and the numbers every sprite places and scales itself by.
 // The picture is always close to 16:9: a sidebar strip at the left, then the
-// 13 x 9 room grid whose tile size follows the window height.
+// 13 x 9 room grid whose tile size follows the picture's height. A floating
+// window snaps to the picture; where the window keeps another size (maximised,
+// tiled, fullscreen) the picture is the largest 16:9 that fits, centred
+// between black bars.
 class RenderContext {
 public:
     // The smallest tile the window may shrink to; below it nothing is readable.
     static constexpr int MIN_TILE_SIZE = 16;
+    static constexpr Color BAR_COLOR{0, 0, 0, 255};
 
-    // Opens the window with its caption and icon at the largest 16:9 size within `resolution`.
+    // Opens the desktop window with its caption and icon at the largest 16:9 size within `resolution`.
     explicit RenderContext(std::pair<int, int> resolution);
+    // The same in a window of the caller's choosing.
+    RenderContext(std::pair<int, int> resolution, std::unique_ptr<Window> window);
 
-    // Snaps a given window size to 16:9, re-creates the window at that size
-    // and recomputes tile size, sidebar width and scaling.
+    // A size the window was given by the user: snaps it to 16:9, asks the
+    // window for that size unless it is maximised or fullscreen, and lays the
+    // picture out in whatever size the window really has.
     void resize(std::pair<int, int> size);
+    // Whether a size the window reports is one we asked for lately: the
+    // window echoes every size we set, and a late echo of an earlier snap
+    // in a quick series of resizes must not be taken for the user's wish.
+    bool is_own_echo(std::pair<int, int> size);
+    // Lays the picture out anew in the window's real size and picture, after
+    // the window changed (fullscreen, maximised, restored, an echo); true
+    // when the picture's size changed, so the sprites must re-scale.
+    bool follow_window();
+    // Desktop fullscreen on or off; off restores the last window size.
+    // True when the picture's size changed.
+    bool toggle_fullscreen();
+    bool fullscreen() const;
     // Shows what was drawn into `screen`.
     void present();
 
     // The largest near-16:9 size that fits into `size`, never below the minimum tile.
     static std::pair<int, int> snap_to_16_9(std::pair<int, int> size);
 
+    // The picture's size in pixels.
     std::pair<int, int> resolution{0, 0};
+    // The picture everything is drawn into: the part of the window it covers.
     Picture screen;
     int tile_size = 0;
     int sidebar_width = 0;
     double scaling = 1.0;
+    // The window's real size in pixels, and where the picture lies in it.
+    std::pair<int, int> window_size{0, 0};
+    Rect picture_area;
 
 private:
+    void lay_out(const Picture& window_picture);
+
     std::unique_ptr<Window> window_;
+    Picture window_picture_;
+    // The size asked for last, and every request whose echo may still come.
+    std::pair<int, int> wanted_{0, 0};
+    std::vector<std::pair<int, int>> asked_;
 };

@@ -37,6 +37,7 @@ bool Telmarch20::initialize() {
     // A missing or broken effect file throws: a broken installation, reported by main.
     SoundEffectManager::load_all();
     render_context = std::make_unique<RenderContext>(std::pair{800, 450});
+    if (start_fullscreen) render_context->toggle_fullscreen();
     clock_ = std::make_unique<PacedFrameClock>(time_);
     game = std::make_unique<Game>(*render_context, input_, *clock_);
     return true;
@@ -58,8 +59,9 @@ int Telmarch20::main() {
     return 0;
 }
 
-int run() {
+int run(bool fullscreen) {
     Telmarch20 app;
+    app.start_fullscreen = fullscreen;
     const int status = app.main();
     MusicManager::set_stream(nullptr);
     SoundEffectManager::set_channels(nullptr);

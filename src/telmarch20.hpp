@@ -17,6 +17,8 @@ public:
     // The start-up steps; returns false after printing why the game cannot start.
     bool initialize();
 
+    // Set before `initialize`: open the window in desktop fullscreen.
+    bool start_fullscreen = false;
     std::unique_ptr<RenderContext> render_context;
     std::unique_ptr<Game> game;
 
@@ -29,4 +31,5 @@ private:
 };
 
 // Constructs the application and runs it; returns the exit status.
-int run();
+// `fullscreen` starts in desktop fullscreen instead of the 800 x 450 window.
+int run(bool fullscreen = false);

@@ -42,7 +42,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--bogus", "--help"}, Action::Refuse, "--bogus", 2},
                       LineCase{{"stray"}, Action::Refuse, "stray", 2},
                       LineCase{{"--Help"}, Action::Refuse, "--Help", 2},
-                      LineCase{{""}, Action::Refuse, "", 2}));
+                      LineCase{{""}, Action::Refuse, "", 2},
+                      LineCase{{"--fullscreen", "--bogus"}, Action::Refuse, "--bogus", 2}));
+
+struct WindowCase {
+    std::vector<std::string> arguments;
+    bool fullscreen;
+};
+
+class WindowOptions : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowOptions, LastOfFullscreenAndWindowedWins) {
+    const CommandLine line = parse_command_line(GetParam().arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::Play);
+    EXPECT_EQ(line.fullscreen, GetParam().fullscreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, WindowOptions,
+                         ::testing::Values(WindowCase{{}, false}, WindowCase{{"--fullscreen"}, true},
+                                           WindowCase{{"--windowed"}, false},
+                                           WindowCase{{"--windowed", "--fullscreen"}, true},
+                                           WindowCase{{"--fullscreen", "--windowed"}, false}));
 
 TEST(CommandLine, VersionNamesTheGameAndItsVersion) {
     std::ostringstream out;
@@ -60,7 +80,7 @@ TEST(CommandLine, RefusalIsOneLineNamingTheArgumentWithAHint) {
 TEST(CommandLine, HelpShowsUsageAndEveryControl) {
     std::ostringstream out;
     answer_command_line(parse_command_line({"--help"}), out);
-    for (const char* part : {"Usage: telmarch", "--version", "W A S D", "Space", "Swap", "bomb", "Escape"}) {
+    for (const char* part : {"Usage: telmarch", "--version", "W A S D", "Space", "Swap", "bomb", "F11", "Escape", "--fullscreen"}) {
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
     }
 }

@@ -9,7 +9,9 @@ enum class KeyboardKey { W, A, S, D, Up, Down, Left, Right, Space, E, Q, Escape,
 
 // One window or input event of a frame, reduced to what the game reads.
 struct RawEvent {
-    enum class Kind { KeyDown, KeyUp, ButtonDown, Close, Resized, Other };
+    // WindowChanged: maximised, restored or resized by anyone, us included.
+    // ToggleFullscreen: F11 or Alt+Enter, a window matter that makes no game event.
+    enum class Kind { KeyDown, KeyUp, ButtonDown, Close, Resized, WindowChanged, ToggleFullscreen, Other };
     Kind kind = Kind::Other;
     KeyboardKey key = KeyboardKey::Other;  // KeyDown, KeyUp
     int button = 0;        // ButtonDown
@@ -20,6 +22,8 @@ struct RawEvent {
     static RawEvent button_down(int b) { return {Kind::ButtonDown, KeyboardKey::Other, b, 0, 0}; }
     static RawEvent close() { return {Kind::Close, KeyboardKey::Other, 0, 0, 0}; }
     static RawEvent resized(int w, int h) { return {Kind::Resized, KeyboardKey::Other, 0, w, h}; }
+    static RawEvent window_changed() { return {Kind::WindowChanged, KeyboardKey::Other, 0, 0, 0}; }
+    static RawEvent toggle_fullscreen() { return {Kind::ToggleFullscreen, KeyboardKey::Other, 0, 0, 0}; }
 };
 
 // An opened gamepad (joystick) device.

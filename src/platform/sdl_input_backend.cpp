@@ -22,6 +22,13 @@ KeyboardKey key_of(SDL_Keycode code) {
     }
 }
 
+// F11, or Enter with Alt held, as in most desktop games.
+bool toggles_fullscreen(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return true;
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    return enter && (key.mod & KMOD_ALT) != 0;
+}
+
 SDL_Scancode scancode_of(KeyboardKey key) {
     switch (key) {
         case KeyboardKey::W: return SDL_GetScancodeFromKey(SDLK_w);
@@ -72,7 +79,9 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_KEYDOWN:
-                if (e.key.repeat == 0) events.push_back(RawEvent::key_down(key_of(e.key.keysym.sym)));
+                if (e.key.repeat != 0) break;
+                events.push_back(toggles_fullscreen(e.key.keysym) ? RawEvent::toggle_fullscreen()
+                                                                  : RawEvent::key_down(key_of(e.key.keysym.sym)));
                 break;
             case SDL_KEYUP: events.push_back({RawEvent::Kind::KeyUp, key_of(e.key.keysym.sym), 0, 0, 0}); break;
             case SDL_JOYBUTTONDOWN: events.push_back(RawEvent::button_down(e.jbutton.button)); break;
@@ -80,6 +89,10 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     events.push_back(RawEvent::resized(e.window.data1, e.window.data2));
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    events.push_back(RawEvent::window_changed());
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     events.push_back(RawEvent::close());
                 } else {

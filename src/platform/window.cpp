@@ -11,31 +11,57 @@
 #include <stdexcept>
 #include <string>
 
-Window::Window(const std::string& caption, const Picture& icon) : caption_(caption), icon_(icon) {}
+SdlWindow::SdlWindow(const std::string& caption, const Picture& icon) : caption_(caption), icon_(icon) {}
 
-Window::~Window() {
+SdlWindow::~SdlWindow() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-Picture Window::set_size(int width, int height) {
+void SdlWindow::request_size(int width, int height) {
     if (window_ == nullptr) {
+        // High-DPI allowed: on a scaled desktop the picture gets every pixel
+        // of the screen instead of being blown up, and blurred, a second time.
         window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
         if (icon_) SDL_SetWindowIcon(window_, icon_.surface());
     } else {
         SDL_SetWindowSize(window_, width, height);
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+}
+
+Picture SdlWindow::picture() {
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
     if (surface == nullptr) throw std::runtime_error(std::string("Cannot draw into the window: ") + SDL_GetError());
     return Picture::borrow(surface);
 }
 
-void Window::set_minimum_size(int width, int height) {
+bool SdlWindow::takes_size_requests() const {
+    if (window_ == nullptr) return true;
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) == 0;
+}
+
+bool SdlWindow::fullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::set_fullscreen(bool on) {
+    if (window_ == nullptr) return;
+    if (on) maximised_before_fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::cout << "Cannot switch fullscreen " << (on ? "on" : "off") << ": " << SDL_GetError() << std::endl;
+        return;
+    }
+    // SDL brings a window back from fullscreen at its last floating size;
+    // a player who had maximised it expects it maximised again.
+    if (!on && maximised_before_fullscreen_) SDL_MaximizeWindow(window_);
+}
+
+void SdlWindow::set_minimum_size(int width, int height) {
     if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, width, height);
 }
 
-void Window::present() {
+void SdlWindow::present() {
     if (window_ != nullptr) SDL_UpdateWindowSurface(window_);
 }
 

@@ -9,6 +9,8 @@
 #include "platform/frame_clock.hpp"
 #include "platform/input_backend.hpp"
 #include "platform/music_stream.hpp"
+#include "platform/picture.hpp"
+#include "platform/window.hpp"
 
 // A gamepad whose state a test sets directly.
 class FakeJoystick : public Joystick {
@@ -97,4 +99,45 @@ public:
     int frame = 0;
     std::vector<std::pair<std::string, std::string>> loaded;  // name, file
     std::vector<Start> started;
+};
+
+// A desktop window the test controls: it takes or refuses size requests (a
+// maximised or tiled window refuses them) and goes fullscreen at the size of
+// its desktop. Its picture is plain memory of its current size.
+class FakeWindow : public Window {
+public:
+    explicit FakeWindow(std::pair<int, int> screen = {1920, 1200}) : desktop(screen) {}
+
+    void request_size(int width, int height) override {
+        requests.push_back({width, height});
+        if (!refuses_sizes && !fullscreen_) size = {width, height};
+    }
+    Picture picture() override {
+        if (picture_.width() != size.first || picture_.height() != size.second) {
+            picture_ = Picture::blank(size.first, size.second);
+        }
+        return picture_;
+    }
+    bool takes_size_requests() const override { return !fullscreen_ && !maximised; }
+    bool fullscreen() const override { return fullscreen_; }
+    void set_fullscreen(bool on) override {
+        if (on == fullscreen_) return;
+        if (on) windowed_ = size;
+        size = on ? desktop : windowed_;
+        fullscreen_ = on;
+    }
+    void set_minimum_size(int, int) override {}
+    void present() override {}
+
+    // The size the window has now, and the screen's size for fullscreen.
+    std::pair<int, int> size{0, 0};
+    std::pair<int, int> desktop;
+    bool refuses_sizes = false;
+    bool maximised = false;
+    std::vector<std::pair<int, int>> requests;
+
+private:
+    bool fullscreen_ = false;
+    std::pair<int, int> windowed_{0, 0};
+    Picture picture_;
 };

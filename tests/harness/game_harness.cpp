@@ -6,11 +6,12 @@
 #include "platform/directory.hpp"
 #include "res.hpp"
 
-GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> size) {
+GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> size, std::unique_ptr<Window> window) {
     res::set_root(resource_root);
     MusicManager::set_stream(&music);
     SoundEffectManager::set_channels(&effects);
-    render_context = std::make_unique<RenderContext>(size);
+    render_context = window ? std::make_unique<RenderContext>(size, std::move(window))
+                            : std::make_unique<RenderContext>(size);
     game_ = std::make_unique<Game>(*render_context, input, clock);
 }
 

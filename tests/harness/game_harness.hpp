@@ -14,9 +14,9 @@
 class GameHarness {
 public:
     // Points the game at `resource_root` (the built resource tree by default)
-    // and opens an offscreen window of `size`.
+    // and opens an offscreen window of `size`, or shows the game in `window`.
     explicit GameHarness(const std::string& resource_root = default_resource_root(),
-                         std::pair<int, int> size = {800, 450});
+                         std::pair<int, int> size = {800, 450}, std::unique_ptr<Window> window = nullptr);
     ~GameHarness();
 
     static std::string default_resource_root();

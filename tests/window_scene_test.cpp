@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/sprite.hpp"
+#include "harness/game_harness.hpp"
+
+// The game's window on a desktop that has its own say: fullscreen keys, and
+// the echoes a window manager sends of every size the game sets.
+namespace {
+
+using Size = std::pair<int, int>;
+
+class WindowScene : public ::testing::Test {
+protected:
+    WindowScene() {
+        auto window = std::make_unique<FakeWindow>(Size{1920, 1200});
+        fake = window.get();
+        harness = std::make_unique<GameHarness>(GameHarness::default_resource_root(), Size{800, 450}, std::move(window));
+        harness->load();
+        harness->step();
+    }
+
+    RenderContext& rc() { return *harness->render_context; }
+
+    FakeWindow* fake = nullptr;
+    std::unique_ptr<GameHarness> harness;
+};
+
+TEST_F(WindowScene, FullscreenTwiceEndsWhereItBegan) {
+    const auto menu_room = harness->game().current_room;
+    const Size start_window = fake->size;
+    const std::size_t asked = fake->requests.size();
+
+    // F11: the whole 16:10 desktop, a 16:9 picture between bars above and below.
+    harness->step({RawEvent::toggle_fullscreen()});
+    EXPECT_TRUE(rc().fullscreen());
+    EXPECT_TRUE(harness->context().input_events.empty());
+    // The window manager reports the new size; nothing is asked of a fullscreen window.
+    harness->step({RawEvent::resized(1920, 1200)});
+    EXPECT_EQ(rc().window_size, (Size{1920, 1200}));
+    EXPECT_EQ(rc().picture_area, (Rect{0, 60, 1920, 1080}));
+    EXPECT_EQ(Sprite::tile_size, 120);
+    EXPECT_EQ(Sprite::sidebar_width, 360);
+    EXPECT_EQ(fake->requests.size(), asked);
+    // The menu is drawn inside the picture, the bars stay black.
+    const Picture whole = fake->picture();
+    EXPECT_EQ(whole.pixel(960, 59), RenderContext::BAR_COLOR);
+    EXPECT_EQ(whole.pixel(960, 1140), RenderContext::BAR_COLOR);
+    EXPECT_NE(whole.pixel(960, 600), RenderContext::BAR_COLOR);
+
+    // Alt+Enter, the same key to the game: back to the window as it was.
+    harness->step({RawEvent::toggle_fullscreen()});
+    EXPECT_TRUE(harness->context().input_events.empty());
+    harness->step({RawEvent::resized(start_window.first, start_window.second)});
+    EXPECT_FALSE(rc().fullscreen());
+    EXPECT_EQ(fake->size, start_window);
+    EXPECT_EQ(rc().window_size, start_window);
+    EXPECT_EQ(rc().resolution, (Size{800, 450}));
+    EXPECT_EQ(rc().picture_area, (Rect{0, 0, 800, 450}));
+    EXPECT_EQ(Sprite::tile_size, 50);
+    EXPECT_EQ(Sprite::sidebar_width, 150);
+    EXPECT_EQ(harness->game().current_room, menu_room);
+}
+
+TEST_F(WindowScene, RefusedSizeLeavesThePictureCentredInTheWindow) {
+    // A window manager that maximises the window under a panel and keeps it so.
+    fake->refuses_sizes = true;
+    fake->size = {1920, 1061};
+    harness->step({RawEvent::resized(1920, 1061)});
+    EXPECT_EQ(rc().picture_area, (Rect{17, 0, 1886, 1061}));
+    EXPECT_EQ(Sprite::tile_size, 117);
+    // It repeats its size after refusing ours: still the same picture.
+    harness->step({RawEvent::resized(1920, 1061)});
+    EXPECT_EQ(rc().picture_area, (Rect{17, 0, 1886, 1061}));
+    const Picture whole = fake->picture();
+    EXPECT_EQ(whole.pixel(16, 500), RenderContext::BAR_COLOR);
+    EXPECT_EQ(whole.pixel(1903, 500), RenderContext::BAR_COLOR);
+    EXPECT_NE(whole.pixel(17 + 943, 500), RenderContext::BAR_COLOR);
+}
+
+// A fast drag of the window's edge: the user's sizes come a few milliseconds
+// apart, and the window manager's echo of each size the game set comes a
+// frame or two late, after the user's next size. Whatever the timing, the
+// window ends at the 16:9 fit of the user's last size.
+TEST_F(WindowScene, QuickResizesEndAtTheFitOfTheLastOne) {
+    std::mt19937 random(12);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int burst = 0; burst < 12; ++burst) {
+        std::vector<std::pair<int, Size>> echoes;  // (frame due, size)
+        std::size_t answered = fake->requests.size();
+        Size last{0, 0};
+        int frame = 0;
+        auto schedule_echoes = [&] {
+            for (; answered < fake->requests.size(); ++answered) {
+                echoes.push_back({frame + between(1, 3), fake->requests[answered]});
+            }
+        };
+        for (int wish = 0; wish < 5 || !echoes.empty(); ++frame) {
+            std::vector<RawEvent> events;
+            // The user's sizes: none, one or two in this frame.
+            for (int n = wish < 5 ? between(0, 2) : 0; n > 0 && wish < 5; --n, ++wish) {
+                last = {between(300, 2400), between(200, 1400)};
+                fake->size = last;  // the window manager follows the pointer
+                events.push_back(RawEvent::resized(last.first, last.second));
+            }
+            for (auto it = echoes.begin(); it != echoes.end();) {
+                if (it->first > frame) {
+                    ++it;
+                    continue;
+                }
+                events.insert(events.begin() + between(0, static_cast<int>(events.size())),
+                              RawEvent::resized(it->second.first, it->second.second));
+                it = echoes.erase(it);
+            }
+            harness->step(events);
+            schedule_echoes();
+        }
+        const Size fit = RenderContext::snap_to_16_9(last);
+        EXPECT_EQ(fake->size, fit) << "burst " << burst << " ended at " << last.first << "x" << last.second;
+        EXPECT_EQ(rc().resolution, fit) << "burst " << burst;
+        EXPECT_EQ(rc().picture_area, (Rect{0, 0, fit.first, fit.second})) << "burst " << burst;
+    }
+}
+
+// Scripted drags: one user size a frame, and the window manager's echo of
+// each size the game set arriving `echo_delay` frames (at least one) after it
+// was set, before the user's size of that frame, so
+// late echoes of earlier snaps land between the user's later sizes.
+struct BurstCase {
+    const char* name;
+    std::vector<Size> user_sizes;
+    int echo_delay;
+};
+
+class ResizeBursts : public WindowScene, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(ResizeBursts, WindowEndsAtTheFitOfTheLastRequest) {
+    const BurstCase& c = GetParam();
+    std::vector<std::pair<int, Size>> echoes;  // (frame due, size)
+    std::size_t answered = fake->requests.size();
+    const int frames = static_cast<int>(c.user_sizes.size()) + c.echo_delay + 1;
+    for (int frame = 0; frame < frames; ++frame) {
+        std::vector<RawEvent> events;
+        for (auto it = echoes.begin(); it != echoes.end();) {
+            if (it->first == frame) {
+                events.push_back(RawEvent::resized(it->second.first, it->second.second));
+                it = echoes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (frame < static_cast<int>(c.user_sizes.size())) {
+            const Size wish = c.user_sizes[static_cast<std::size_t>(frame)];
+            fake->size = wish;
+            events.push_back(RawEvent::resized(wish.first, wish.second));
+        }
+        harness->step(events);
+        for (; answered < fake->requests.size(); ++answered) {
+            echoes.push_back({frame + c.echo_delay, fake->requests[answered]});
+        }
+    }
+    ASSERT_TRUE(echoes.empty());
+    const Size fit = RenderContext::snap_to_16_9(c.user_sizes.back());
+    EXPECT_EQ(fake->size, fit);
+    EXPECT_EQ(rc().resolution, fit);
+    EXPECT_EQ(rc().picture_area, (Rect{0, 0, fit.first, fit.second}));
+    EXPECT_EQ(Sprite::tile_size, fit.second / 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, ResizeBursts,
+    ::testing::Values(
+        // A drag that ended wide and low: the echo of 1171 x 659 came last.
+        BurstCase{"WideAndLow", {{1300, 700}, {1171, 659}, {1600, 600}, {1477, 526}}, 2},
+        BurstCase{"EchoInTheNextFrame", {{1000, 600}, {1200, 700}, {900, 500}}, 1},
+        BurstCase{"EchoTwoFramesLate", {{1000, 600}, {1200, 700}, {900, 500}}, 2},
+        BurstCase{"EchoesThreeFramesLate", {{640, 480}, {2000, 1100}, {1024, 768}, {1500, 900}, {700, 394}}, 3},
+        // Shrinking back to a size the game set earlier in the drag.
+        BurstCase{"BackToAnEarlierSnap", {{1280, 720}, {1600, 900}, {1280, 720}}, 2},
+        BurstCase{"OneResize", {{1920, 1080}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
