@@ -23,6 +23,9 @@ BENCH_REAL_PACKAGES := xvfb xdotool python3
 # Fuzzing time per target for `make fuzz`, and the game time of `make soak`.
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 60
+# What `make test` fuzzes after ctest: each target over its corpus, then this
+# many seconds of fresh input, both targets side by side (one per core).
+TEST_FUZZ_SECONDS ?= 60
 
 # The in-game sound check plays the real game under Xvfb and decodes the effects.
 SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
@@ -52,6 +55,7 @@ test: deps-test
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTELMARCH_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 # Both fuzz targets over their corpus, then FUZZ_SECONDS of fresh input each;
 # findings land in build-fuzz/findings/.

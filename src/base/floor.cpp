@@ -36,7 +36,8 @@ void Floor::take_player_properties(const SpritePtr& old_player) const {
         if (!player) continue;
         // The very same kind of weapon: a subclass is another weapon. The last match wins.
         for (const WeaponPtr& weapon : player->weapon_list) {
-            if (typeid(*weapon) == typeid(chosen)) player->selected_weapon = weapon;
+            const Weapon& offered = *weapon;
+            if (typeid(offered) == typeid(chosen)) player->selected_weapon = weapon;
         }
     }
 }

@@ -42,7 +42,7 @@ void prepare_menu(SpriteClass& cls, const RenderContext* render_context) {
     const auto [width, height] = menu_resolution(render_context);
     const Picture overlay = cls.base_picture("menu/overlay.png");
     cls.prepare_made(OVERLAY_KEY, "menu/overlay.png@" + std::to_string(width) + "x" + std::to_string(height),
-                     [overlay, width, height] { return overlay.scaled(width, height); });
+                     [overlay, w = width, h = height] { return overlay.scaled(w, h); });
 }
 
 }  // namespace

@@ -34,8 +34,12 @@ pids=""
 for target in room_text floor; do
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
+    # The kept corpus of earlier long runs (fuzz/corpus/), replayed first,
+    # then its finds grow the build's own corpus.
+    kept=$root/fuzz/corpus/$target
+    [ -d "$kept" ] || kept=
     log=$build/fuzz-$target.log
-    nice -n "${FUZZ_NICE:-0}" "$build/telmarch_fuzz_$target" "$corpus" "$seeds/$target" \
+    nice -n "${FUZZ_NICE:-0}" "$build/telmarch_fuzz_$target" "$corpus" "$seeds/$target" $kept \
         -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
         -print_final_stats=1 -artifact_prefix="$build/findings/$target-" >"$log" 2>&1 &
     pids="$pids $!"
