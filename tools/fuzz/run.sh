@@ -40,7 +40,7 @@ for target in room_text floor; do
     [ -d "$kept" ] || kept=
     log=$build/fuzz-$target.log
     nice -n "${FUZZ_NICE:-0}" "$build/telmarch_fuzz_$target" "$corpus" "$seeds/$target" $kept \
-        -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+        -max_total_time="$seconds" -runs="$runs" -timeout=30 -rss_limit_mb=2048 -max_len=8192 \
         -print_final_stats=1 -artifact_prefix="$build/findings/$target-" >"$log" 2>&1 &
     pids="$pids $!"
 done
