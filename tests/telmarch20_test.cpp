@@ -121,9 +121,9 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
         {"room names an undecodable track",
          [](const StagedGame& g) {
              g.write("sound/cracked.ogg", g.head("sound/levelsoundtrack.ogg", 200));
-             g.write("lvl/00/room00.lvl", "MUSIC cracked\n" + g.read_res("lvl/00/room00.lvl"));
+             g.write("lvl/00/room10.lvl", "MUSIC cracked\n" + g.read_res("lvl/00/room10.lvl"));
          },
-         "lvl/00/room00.lvl: "},
+         "lvl/00/room10.lvl: "},
         {"door sheet too small for its views",
          [](const StagedGame& g) {
              g.remove("img/room/doors.png");
