@@ -175,6 +175,9 @@ private:
         step({}, {});
         memory_.push_back(allocated_bytes());
         rss_.push_back(rss_bytes());
+        // One line per reload, so a long run shows its memory curve as it goes.
+        std::cout << "Reload " << memory_.size() << " at " << played_ms_ / 1000 << " s of game time: "
+                  << mb(memory_.back()) << " MB allocated, " << mb(rss_.back()) << " MB resident" << std::endl;
     }
 
     int report() {
