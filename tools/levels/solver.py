@@ -159,18 +159,16 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
                 continue
             if not facts.free_for_player(n, stn, brk):
                 continue
+            exit_kind = None
             if n in facts.stairs:
-                ex = ("stair", n)
-                key = (ex, its, used)
-                c = (cost[0], cost[1] + 1)
-                old = exits.get(key)
-                if old is None or c < old[0]:
-                    exits[key] = (c, (stn, brk, its, used), (st, ("step", n, d)))
-                found.add(ex)
-                continue
-            door = facts.doors.get(n)
-            if door is not None and d == DIR_OF_SIDE[door.sub] and door_opens(door, k, b):
-                ex = ("door", n)
+                exit_kind = "stair"
+            else:
+                door = facts.doors.get(n)
+                if door is not None and d == DIR_OF_SIDE[door.sub] and door_opens(door, k, b):
+                    exit_kind = "door"
+            if exit_kind is not None:
+                # a stair or an open door leaves the room: keep the cheapest way to each
+                ex = (exit_kind, n)
                 key = (ex, its, used)
                 c = (cost[0], cost[1] + 1)
                 old = exits.get(key)
