@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 #include "harness/game_harness.hpp"
-#include "platform/window.hpp"
+#include "base/sprite.hpp"
+#include "platform/media.hpp"
 #include "sprites/sidebar.hpp"
 
 namespace {
@@ -56,9 +57,10 @@ BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    media::start();
+    Media media;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Sprite::release_class_pictures();
     return 0;
 }

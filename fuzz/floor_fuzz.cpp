@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "base/game_error.hpp"
+#include "base/res.hpp"
 #include "level_loader.hpp"
 #include "platform/directory.hpp"
-#include "platform/window.hpp"
+#include "platform/media.hpp"
 #include "render_context.hpp"
-#include "res.hpp"
 #include "sprites/door.hpp"
 
 namespace fs = std::filesystem;

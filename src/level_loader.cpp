@@ -7,7 +7,7 @@
 
 #include "base/music_manager.hpp"
 #include "platform/directory.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 std::vector<std::shared_ptr<Floor>> LevelLoader::load_levels() const { return _load_floors(); }
 

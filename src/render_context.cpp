@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "res.hpp"
+#include "base/res.hpp"
+#include "util/grid.hpp"
 
 namespace {
-constexpr int GRID_WIDTH = 13;
-constexpr int GRID_HEIGHT = 9;
+constexpr int GRID_WIDTH = grid::COLUMNS;
+constexpr int GRID_HEIGHT = grid::ROWS;
 // Echoes come within a few frames; more pending ones than this are stale.
 constexpr std::size_t MAX_PENDING_ECHOES = 16;
 

@@ -4,17 +4,19 @@
 #include <utility>
 #include <vector>
 
+#include "base/viewport.hpp"
 #include "platform/geometry.hpp"
 #include "platform/picture.hpp"
 #include "platform/window.hpp"
 
-// The game window and the numbers every sprite places and scales itself by.
+// The game window and the numbers every sprite places and scales itself by
+// (its Viewport, which is all the sprites ever see of it).
 // The picture is always close to 16:9: a sidebar strip at the left, then the
 // 13 x 9 room grid whose tile size follows the picture's height. A floating
 // window snaps to the picture; where the window keeps another size (maximised,
 // tiled, fullscreen) the picture is the largest 16:9 that fits, centred
-// between black bars.
-class RenderContext {
+// between black bars. The Viewport's resolution is the picture's size.
+class RenderContext : public Viewport {
 public:
     // The smallest tile the window may shrink to; below it nothing is readable.
     static constexpr int MIN_TILE_SIZE = 16;
@@ -47,13 +49,8 @@ public:
     // The largest near-16:9 size that fits into `size`, never below the minimum tile.
     static std::pair<int, int> snap_to_16_9(std::pair<int, int> size);
 
-    // The picture's size in pixels.
-    std::pair<int, int> resolution{0, 0};
     // The picture everything is drawn into: the part of the window it covers.
     Picture screen;
-    int tile_size = 0;
-    int sidebar_width = 0;
-    double scaling = 1.0;
     // The window's real size in pixels, and where the picture lies in it.
     std::pair<int, int> window_size{0, 0};
     Rect picture_area;

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "base/music_manager.hpp"
+#include "base/res.hpp"
 #include "base/sound_effect_manager.hpp"
+#include "base/sprite.hpp"
 #include "level_loader.hpp"
 #include "platform/directory.hpp"
-#include "platform/window.hpp"
-#include "res.hpp"
 
 bool Telmarch20::initialize() {
     if (!media::font_facility_available()) {
@@ -28,8 +28,8 @@ bool Telmarch20::initialize() {
         return false;
     }
     res::set_root(*root);
-    media::start();
-    const bool audio_open = media::open_audio();
+    media_.emplace();
+    const bool audio_open = media_->open_audio();
     music_ = std::make_unique<MixerMusicStream>(audio_open);
     MusicManager::set_stream(music_.get());
     effects_ = std::make_unique<MixerEffectChannels>(audio_open);
@@ -38,9 +38,19 @@ bool Telmarch20::initialize() {
     SoundEffectManager::load_all();
     render_context = std::make_unique<RenderContext>(std::pair{800, 450});
     if (start_fullscreen) render_context->toggle_fullscreen();
+    input_ = std::make_unique<SdlInputBackend>();
     clock_ = std::make_unique<PacedFrameClock>(time_);
-    game = std::make_unique<Game>(*render_context, input_, *clock_);
+    game = std::make_unique<Game>(*render_context, *input_, *clock_);
     return true;
+}
+
+Telmarch20::~Telmarch20() {
+    game.reset();
+    MusicManager::set_stream(nullptr);
+    SoundEffectManager::set_channels(nullptr);
+    // The class-wide pictures and fonts outlive the game; they go while the
+    // libraries that made them still run.
+    Sprite::release_class_pictures();
 }
 
 int Telmarch20::main() {
@@ -62,8 +72,5 @@ int Telmarch20::main() {
 int run(bool fullscreen) {
     Telmarch20 app;
     app.start_fullscreen = fullscreen;
-    const int status = app.main();
-    MusicManager::set_stream(nullptr);
-    SoundEffectManager::set_channels(nullptr);
-    return status;
+    return app.main();
 }

@@ -92,7 +92,6 @@ TEST_F(GameLoss, AReloadRebuildsTheWorldAndKeepsTheShell) {
     EXPECT_TRUE(Sprite::is_registered(Probe::sprite_class()));
     EXPECT_TRUE(Sprite::is_registered(SideBar::sprite_class()));
     EXPECT_FALSE(MusicManager::sound());
-    MusicManager::set_sound(true);
 }
 
 TEST_F(GameLoss, RequestsMadeBeforeTheLossAreDropped) {

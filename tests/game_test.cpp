@@ -2,6 +2,7 @@
 
 #include "base/probe_sprite.hpp"
 #include "harness/game_harness.hpp"
+#include "main_menu/main_menu.hpp"
 #include "sprites/sidebar.hpp"
 
 namespace {
@@ -175,6 +176,56 @@ TEST_F(GameLoop, EveryUserResizeIsAppliedAndOurOwnSnapIsNotTakenAsOne) {
     for (int i = 0; i < 3; ++i) harness.step({RawEvent::resized(888, 500)});
     EXPECT_EQ(harness.render_context->resolution, (std::pair{888, 500}));
     EXPECT_EQ(Sprite::tile_size, 55);
+}
+
+// Input that hands out one list of events per frame, then nothing.
+class FrameScript : public ScriptedInput {
+public:
+    std::vector<RawEvent> poll_events() override {
+        ++polls;
+        if (frames.empty()) return {};
+        std::vector<RawEvent> next = std::move(frames.front());
+        frames.erase(frames.begin());
+        return next;
+    }
+    std::vector<std::vector<RawEvent>> frames;
+    int polls = 0;
+};
+
+// A clock that counts its ticks and reports a chosen frame length.
+class CountingClock : public FrameClock {
+public:
+    int tick(int fps) override {
+        ++ticks;
+        asked_fps = fps;
+        return 23;
+    }
+    int ticks = 0;
+    int asked_fps = 0;
+};
+
+// The whole loop as the application runs it: load, then frames until the
+// window's close request; the frame that receives it is still drawn.
+TEST(GameRun, LoadsTheMenuAndRunsFramesUntilACloseInTheThirdFrame) {
+    GameHarness harness;
+    FrameScript input;
+    input.frames = {{}, {}, {RawEvent::close()}};
+    CountingClock clock;
+    Game game(*harness.render_context, input, clock);
+    game.game();
+
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(input.polls, 3);
+    EXPECT_EQ(clock.ticks, 3);
+    EXPECT_EQ(clock.asked_fps, Game::FRAMES_PER_SECOND);
+    EXPECT_EQ(game.context.delta_t, 23);
+    ASSERT_TRUE(game.current_floor && game.current_floor->menu);
+    const auto menus = game.current_room->sprites->of_class<MainMenu>();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus.front()->initial_ticks, MainMenu::_INITIAL_TICKS - 3) << "one update per frame";
+    // The menu's picture covers the window: nothing shows the fill colour.
+    const Picture& screen = harness.render_context->screen;
+    EXPECT_NE(screen.pixel(5, 5), (Color{200, 200, 100, 255}));
 }
 
 }  // namespace

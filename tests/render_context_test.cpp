@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(WorkedNumbers, ResizeTable,
                                            // Tiny windows keep a readable tile of 16 pixels.
                                            ResizeCase{{100, 40}, {256, 144}, 16, 48, 0.32},
                                            ResizeCase{{5, 5}, {256, 144}, 16, 48, 0.32}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.given.first) + "x" +
-                                    std::to_string(info.param.given.second);
+                         [](const auto& named) {
+                             return std::to_string(named.param.given.first) + "x" +
+                                    std::to_string(named.param.given.second);
                          });
 
 // A window that keeps a size of its own (maximised, tiled, a window manager
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterboxCase{{1920, 1200}, {0, 60, 1920, 1080}, 120, 360},  // 16:10
                       LetterboxCase{{800, 600}, {0, 75, 800, 450}, 50, 150},       // tiled tall
                       LetterboxCase{{1280, 720}, {0, 0, 1280, 720}, 80, 240}),     // already 16:9: no bars
-    [](const auto& info) {
-        return std::to_string(info.param.window.first) + "x" + std::to_string(info.param.window.second);
+    [](const auto& test_case) {
+        return std::to_string(test_case.param.window.first) + "x" + std::to_string(test_case.param.window.second);
     });
 
 TEST(RenderContextWindow, FloatingWindowSnapsExactlyWithoutBars) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "base/temp_tree.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 // The resource root: beside the program first (the build tree), then the
 // install's data directory relative to the program.

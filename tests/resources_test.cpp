@@ -15,8 +15,8 @@
 #include "platform/font.hpp"
 #include "platform/music_stream.hpp"
 #include "platform/picture.hpp"
-#include "platform/window.hpp"
-#include "res.hpp"
+#include "platform/media.hpp"
+#include "base/res.hpp"
 
 // Every shipped data file loads with the game's own loaders and has the
 // layout its reader cuts it by.
@@ -154,7 +154,7 @@ struct VorbisFacts {
 
 std::uint64_t little_endian(const std::string& bytes, std::size_t at, int size) {
     std::uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
     return value;
 }
 

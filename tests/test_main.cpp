@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/window.hpp"
+#include "class_wide_state.hpp"
+#include "base/sprite.hpp"
+#include "platform/media.hpp"
 
 // Every test runs headless: an offscreen window and a silent audio driver.
 int main(int argc, char** argv) {
@@ -11,7 +13,10 @@ int main(int argc, char** argv) {
     // The window's picture in plain memory: an accelerated one would load the
     // system's GL driver, whose allocations the leak checker reports.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    media::start();
+    Media media;
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    testing::UnitTest::GetInstance()->listeners().Append(new ClassWideState);
+    const int status = RUN_ALL_TESTS();
+    Sprite::release_class_pictures();
+    return status;
 }

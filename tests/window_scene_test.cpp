@@ -183,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Shrinking back to a size the game set earlier in the drag.
         BurstCase{"BackToAnEarlierSnap", {{1280, 720}, {1600, 900}, {1280, 720}}, 2},
         BurstCase{"OneResize", {{1920, 1080}}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace

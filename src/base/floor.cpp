@@ -1,10 +1,8 @@
 #include "base/floor.hpp"
 
 #include <iostream>
-#include <typeinfo>
 
 #include "base/game_error.hpp"
-#include "sprites/player.hpp"
 
 Floor::Floor(std::string floor_name, std::shared_ptr<Room> initial_room)
     : name(std::move(floor_name)), _initial_room(std::move(initial_room)) {
@@ -28,16 +26,8 @@ std::shared_ptr<Room> Floor::get_room(const std::string& room_name) const {
 }
 
 void Floor::take_player_properties(const SpritePtr& old_player) const {
-    const auto* old = dynamic_cast<const Player*>(old_player.get());
-    if (!old || !old->selected_weapon) return;
-    const Weapon& chosen = *old->selected_weapon;
+    if (!old_player) return;
     for (const auto& sprite : initial_room()->sprites->find_by_type(SpriteType::PLAYER)) {
-        auto* player = dynamic_cast<Player*>(sprite.get());
-        if (!player) continue;
-        // The very same kind of weapon: a subclass is another weapon. The last match wins.
-        for (const WeaponPtr& weapon : player->weapon_list) {
-            const Weapon& offered = *weapon;
-            if (typeid(offered) == typeid(chosen)) player->selected_weapon = weapon;
-        }
+        sprite->take_over_from(*old_player);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "base/position.hpp"
 
@@ -29,16 +30,23 @@ inline bool is_sideways(Facing facing) { return facing == Facing::FACING_LEFT ||
 inline Facing facing_from_number(int number) { return static_cast<Facing>(((number % 4) + 4) % 4); }
 inline int facing_number(Facing facing) { return static_cast<int>(facing); }
 
+// One step in a direction, in tiles; rows grow downwards.
+struct Step {
+    int dx;
+    int dy;
+};
+
+// The step of each facing: the one place that knows which way is which.
+inline constexpr Step step_of(Facing facing) {
+    constexpr std::array<Step, 4> STEPS = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+    return STEPS[static_cast<std::size_t>(facing)];
+}
+
 // The tile one step from `from` in the direction `facing`; throws
 // "Position out of bounds" when that step leaves the grid.
 inline Position neighbour(const Position& from, Facing facing) {
-    switch (facing) {
-        case Facing::FACING_UP: return {from.x(), from.y() - 1};
-        case Facing::FACING_RIGHT: return {from.x() + 1, from.y()};
-        case Facing::FACING_DOWN: return {from.x(), from.y() + 1};
-        case Facing::FACING_LEFT: return {from.x() - 1, from.y()};
-    }
-    return from;
+    const Step step = step_of(facing);
+    return {from.x() + step.dx, from.y() + step.dy};
 }
 
 enum class WeaponType { SWORD = 0, BOW = 1 };
@@ -49,6 +57,15 @@ inline constexpr int BACKGROUND = -128;
 inline constexpr int GROUND = -64;
 inline constexpr int PLAYGROUND = 0;
 inline constexpr int SKY = 64;
+
+// The layers of particular kinds, each inside one of the bands below.
+// Arrows and spit fly over the creatures of every row (PLAYGROUND + row).
+inline constexpr int PROJECTILE = PLAYGROUND + 10;
+// The menu's background picture, and its labels over it.
+inline constexpr int MENU = SKY;
+inline constexpr int MENU_LABEL = 2 * SKY;
+// The sidebar over everything of the room.
+inline constexpr int SIDEBAR = SKY + 10;
 
 inline constexpr bool is_background(int i) { return i <= BACKGROUND; }
 inline constexpr bool is_ground(int i) { return BACKGROUND < i && i <= GROUND; }

@@ -1,6 +1,6 @@
 #include "base/music_manager.hpp"
 
-#include "res.hpp"
+#include "base/res.hpp"
 
 void MusicManager::set_stream(MusicStream* stream) { stream_ = stream; }
 

@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "base/game_error.hpp"
+#include "util/grid.hpp"
 
 // A tile of the 13 x 9 room grid. It refuses every coordinate off the grid,
 // so a Position always names a real tile.
 class Position {
 public:
-    static constexpr int MAX_X = 12;
-    static constexpr int MAX_Y = 8;
+    static constexpr int MAX_X = grid::COLUMNS - 1;
+    static constexpr int MAX_Y = grid::ROWS - 1;
 
     Position(int x, int y) {
         set_x(x);

@@ -143,7 +143,7 @@ void read(std::string_view text, const std::function<void(const RoomFileLine&)>&
         const std::string_view line = text.substr(0, end);
         // "\r\n" is one line end; a lone "\r" or "\n" is one as well.
         std::size_t next = end;
-        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2u : 1u;
         text.remove_prefix(next);
 
         RoomFileLine read_line{split(line), std::nullopt, false};

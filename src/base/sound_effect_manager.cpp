@@ -1,7 +1,7 @@
 #include "base/sound_effect_manager.hpp"
 
 #include "base/music_manager.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 void SoundEffectManager::set_channels(EffectChannels* channels) { channels_ = channels; }
 

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
-#include "render_context.hpp"
-
 Sprite::Sprite(SpriteClass& sprite_class) : sprite_class_(sprite_class) {
-    if (!is_registered(sprite_class)) {
-        // Only a class whose pictures are ready joins the registry: while a
-        // picture is missing every object of the class fails to be made, and
-        // no resize or reload tries that picture again behind its back.
-        sprite_class.update_render_context(render_context);
-        add_sprite_class(sprite_class);
+    // In the game every class follows each resize; a class that last prepared
+    // its pictures for another tile size prepares them again before it is used.
+    const bool known = is_registered(sprite_class);
+    const int prepared_for = sprite_class.prepared_tile_size();
+    if (!known || (prepared_for != 0 && prepared_for != tile_size)) {
+        sprite_class.update_render_context(viewport ? &*viewport : nullptr);
     }
+    // Only a class whose pictures are ready joins the registry: while a
+    // picture is missing every object of the class fails to be made, and
+    // no resize or reload tries that picture again behind its back.
+    if (!known) add_sprite_class(sprite_class);
 }
 
 std::vector<SpriteClass*>& Sprite::registry() {
-    static std::vector<SpriteClass*> classes;
-    return classes;
+    // Never destroyed: classes made before the list still leave it as they end.
+    static auto* classes = new std::vector<SpriteClass*>;
+    return *classes;
 }
 
 bool Sprite::is_registered(const SpriteClass& sprite_class) {
@@ -28,12 +31,18 @@ void Sprite::add_sprite_class(SpriteClass& sprite_class) {
     if (!is_registered(sprite_class)) registry().push_back(&sprite_class);
 }
 
-void Sprite::_update_render_context(const RenderContext& context) {
-    render_context = &context;
-    sidebar_width = context.sidebar_width;
-    tile_size = context.tile_size;
-    scaling = context.scaling;
-    for (SpriteClass* sprite_class : registry()) sprite_class->update_render_context(&context);
+void Sprite::release_class_pictures() {
+    for (SpriteClass* sprite_class : registry()) sprite_class->release();
+}
+
+void Sprite::remove_sprite_class(const SpriteClass& sprite_class) { std::erase(registry(), &sprite_class); }
+
+void Sprite::_update_render_context(const Viewport& window) {
+    viewport = window;
+    sidebar_width = window.sidebar_width;
+    tile_size = window.tile_size;
+    scaling = window.scaling;
+    for (SpriteClass* sprite_class : registry()) sprite_class->update_render_context(&*viewport);
 }
 
 std::optional<Rect> Sprite::bounding_box() const {

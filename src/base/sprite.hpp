@@ -7,11 +7,11 @@
 #include "base/game_constants.hpp"
 #include "base/position.hpp"
 #include "base/sprite_class.hpp"
+#include "base/viewport.hpp"
 #include "platform/geometry.hpp"
 #include "platform/picture.hpp"
 
 class Context;
-class RenderContext;
 
 // Everything a room shows or does. A sprite stands on its anchor tile
 // `position` and covers `width` x `height` tiles; `z_index` is its layer.
@@ -30,19 +30,27 @@ public:
     // The pixel rectangle of the tiles the sprite covers.
     virtual std::optional<Rect> bounding_box() const;
     virtual SpriteType sprite_type() const = 0;
+    // On a floor change: takes over what passes from the sprite that played
+    // this part on the floor before (the player's weapon choice); by default nothing.
+    virtual void take_over_from(const Sprite& /*previous*/) {}
 
-    // Stores the render context, copies its numbers into the class-wide values
-    // and lets every known sprite class re-scale its pictures.
-    static void _update_render_context(const RenderContext& render_context);
+    // Keeps the window's numbers, copies them into the class-wide values and
+    // lets every known sprite class re-scale its pictures.
+    static void _update_render_context(const Viewport& viewport);
     // Adds a class to the known classes without preparing its pictures.
     static void add_sprite_class(SpriteClass& sprite_class);
     static bool is_registered(const SpriteClass& sprite_class);
+    // Lets every known class drop its pictures and fonts, before the media libraries shut down.
+    static void release_class_pictures();
+    // Drops a class from the known classes; a class does so as it ends.
+    static void remove_sprite_class(const SpriteClass& sprite_class);
 
-    // Class-wide display values, copied from the render context.
+    // Class-wide display values, copied from the window's numbers.
     static inline int tile_size = 32;
     static inline int sidebar_width = 0;
     static inline double scaling = 1.0;
-    static inline const RenderContext* render_context = nullptr;
+    // The window's numbers; empty until a window is known.
+    static inline std::optional<Viewport> viewport;
 
     std::optional<Position> position = Position(0, 0);
     int z_index = 0;

@@ -6,7 +6,7 @@
 
 #include "base/game_error.hpp"
 #include "base/sprite.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 namespace {
 
@@ -54,8 +54,19 @@ const T& SpriteClass::Store<T>::get(const std::string& key) const {
 
 SpriteClass::SpriteClass(std::string name, Prepare prepare) : name_(std::move(name)), prepare_(std::move(prepare)) {}
 
-void SpriteClass::update_render_context(const RenderContext* render_context) {
-    if (prepare_) prepare_(*this, render_context);
+SpriteClass::~SpriteClass() { Sprite::remove_sprite_class(*this); }
+
+void SpriteClass::update_render_context(const Viewport* viewport) {
+    prepared_tile_size_ = Sprite::tile_size;
+    if (prepare_) prepare_(*this, viewport);
+}
+
+void SpriteClass::release() {
+    base_pictures_.clear();
+    pictures_.clear();
+    frames_.clear();
+    fonts_.clear();
+    prepared_tile_size_ = 0;
 }
 
 const Picture& SpriteClass::base_picture(const std::string& relative_path) {

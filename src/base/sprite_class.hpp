@@ -9,7 +9,7 @@
 #include "platform/font.hpp"
 #include "platform/picture.hpp"
 
-class RenderContext;
+struct Viewport;
 
 // What one concrete kind of sprite shares among all its objects: the pictures
 // it loads once from the data files and the copies scaled to the current tile
@@ -25,16 +25,23 @@ class RenderContext;
 // window.
 class SpriteClass {
 public:
-    // Notes the class's pictures for the current tile size; the render context
-    // may be absent when the class meets its first object before the window is known.
-    using Prepare = std::function<void(SpriteClass&, const RenderContext*)>;
+    // Notes the class's pictures for the current tile size; the viewport may
+    // be absent when the class meets its first object before the window is known.
+    using Prepare = std::function<void(SpriteClass&, const Viewport*)>;
 
     SpriteClass(std::string name, Prepare prepare);
+    ~SpriteClass();
     SpriteClass(const SpriteClass&) = delete;
     SpriteClass& operator=(const SpriteClass&) = delete;
 
     const std::string& name() const { return name_; }
-    void update_render_context(const RenderContext* render_context);
+    // Prepares the class's pictures for the current tile size.
+    void update_render_context(const Viewport* viewport);
+    // The tile size the pictures were last prepared for; 0 before the first time.
+    int prepared_tile_size() const { return prepared_tile_size_; }
+
+    // Drops every picture and font; the next preparation makes them again.
+    void release();
 
     // The picture at `relative_path` below the image directory, loaded on first use only.
     const Picture& base_picture(const std::string& relative_path);
@@ -77,6 +84,7 @@ private:
         void prepare(const std::string& key, const std::string& recipe, long long pixels, std::function<T()> make);
         void set(const std::string& key, T value);
         const T& get(const std::string& key) const;
+        void clear() { slots_.clear(); }
 
         mutable int made = 0;
 
@@ -96,6 +104,7 @@ private:
 
     std::string name_;
     Prepare prepare_;
+    int prepared_tile_size_ = 0;
     std::unordered_map<std::string, Picture> base_pictures_;
     Store<Picture> pictures_;
     Store<std::vector<Picture>> frames_;

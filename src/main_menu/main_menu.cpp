@@ -38,8 +38,8 @@ constexpr std::array<Difficulty, 3> DIFFICULTIES{{
     {0, 1},   // HARDMODE
 }};
 
-void prepare_menu(SpriteClass& cls, const RenderContext* render_context) {
-    const auto [width, height] = menu_resolution(render_context);
+void prepare_menu(SpriteClass& cls, const Viewport* viewport) {
+    const auto [width, height] = menu_resolution(viewport);
     const Picture overlay = cls.base_picture("menu/overlay.png");
     cls.prepare_made(OVERLAY_KEY, "menu/overlay.png@" + std::to_string(width) + "x" + std::to_string(height),
                      [overlay, w = width, h = height] { return overlay.scaled(w, h); });
@@ -53,7 +53,7 @@ SpriteClass& MainMenu::sprite_class() {
 }
 
 MainMenu::MainMenu() : Sprite(sprite_class()), sound(MusicManager::sound()) {
-    z_index = 64;
+    z_index = ZIndex::MENU;
     for (std::size_t i = 0; i < ENTRIES.size(); ++i) {
         btns.push_back(std::make_shared<MenuFontObject>(ENTRIES[i].text, ENTRIES[i].place, i == 0));
     }
@@ -136,15 +136,15 @@ void MainMenu::choose() {
         start = true;
     }
     cooldown = _LEAVE_COOLDOWN;
-    btns[selected]->blend_out();
+    btns[static_cast<std::size_t>(selected)]->blend_out();
 }
 
 void MainMenu::move_selection(int step) {
     cooldown = _INPUT_COOLDOWN;
-    btns[selected]->blend_out();
+    btns[static_cast<std::size_t>(selected)]->blend_out();
     const int count = static_cast<int>(btns.size());
     selected = ((selected + step) % count + count) % count;
-    btns[selected]->blend_in();
+    btns[static_cast<std::size_t>(selected)]->blend_in();
 }
 
 void MainMenu::switch_sound() {

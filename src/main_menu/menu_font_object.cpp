@@ -2,7 +2,7 @@
 
 #include "base/context.hpp"
 #include "main_menu/menu_window.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 namespace {
 
@@ -12,11 +12,11 @@ constexpr Color GLYPH_COLOR{255, 255, 255, 255};
 std::string glyph_key(char character) { return std::string(1, character); }
 
 // Glyphs are rendered once per preparation, so a frame only places ready pictures.
-void prepare_labels(SpriteClass& cls, const RenderContext* render_context) {
+void prepare_labels(SpriteClass& cls, const Viewport* viewport) {
     const int size = static_cast<int>(Sprite::tile_size * 1);
     cls.prepare_font(FONT_KEY, "Game_font.ttf", size);
     const Font font = cls.font(FONT_KEY);
-    MenuFontObject::_WIDTH = menu_resolution(render_context).first;
+    MenuFontObject::_WIDTH = menu_resolution(viewport).first;
     MenuFontObject::_HEIGHT = font.measure(CHARSET).second;
     for (char character : CHARSET) {
         const std::string glyph = glyph_key(character);
@@ -67,7 +67,7 @@ MenuFontObject::MenuFontObject(std::string text_value, std::pair<int, int> place
       state(visible ? MenuFontState::VISIBLE : MenuFontState::INVISIBLE),
       glyph_delay(_ANIMATION_LENGTH / static_cast<double>(text.size()) * 0.7),
       glyph_period(_ANIMATION_LENGTH / static_cast<double>(text.size()) * 1.4285714285714286) {
-    z_index = 128;
+    z_index = ZIndex::MENU_LABEL;
 }
 
 void MenuFontObject::start_blend(MenuFontState blend) {

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "base/sprite.hpp"
-#include "render_context.hpp"
+#include "base/viewport.hpp"
 
 // The window size the menu draws for. Before any window is known, a 16:9
 // window of the class-wide tile size stands in.
-inline std::pair<int, int> menu_resolution(const RenderContext* render_context) {
-    if (render_context != nullptr) return render_context->resolution;
+inline std::pair<int, int> menu_resolution(const Viewport* viewport) {
+    if (viewport != nullptr) return viewport->resolution;
     return {16 * Sprite::tile_size, 9 * Sprite::tile_size};
 }

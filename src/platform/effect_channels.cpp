@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "platform/window.hpp"
+#include "platform/media.hpp"
 
 MixerEffectChannels::MixerEffectChannels(bool audio_open) : audio_open_(audio_open) {
     if (!audio_open_) return;

@@ -46,20 +46,24 @@ void bleed_edges(SDL_Surface* argb) {
     auto at = [&](int x, int y) -> Uint32& {
         return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch)[x];
     };
-    std::vector<bool> coloured(static_cast<std::size_t>(w) * h);
+    // Index of a pixel in the row-by-row table below.
+    auto cell = [w](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    };
+    std::vector<bool> coloured(cell(0, h));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) coloured[y * w + x] = (at(x, y) >> 24) != 0;
+        for (int x = 0; x < w; ++x) coloured[cell(x, y)] = (at(x, y) >> 24) != 0;
     }
     for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::pair<int, Uint32>> changed;
+        std::vector<std::pair<std::pair<int, int>, Uint32>> changed;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                if (coloured[y * w + x]) continue;
+                if (coloured[cell(x, y)]) continue;
                 unsigned r = 0, g = 0, b = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !coloured[ny * w + nx]) continue;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !coloured[cell(nx, ny)]) continue;
                         const Uint32 p = at(nx, ny);
                         r += (p >> 16) & 0xFF;
                         g += (p >> 8) & 0xFF;
@@ -67,12 +71,12 @@ void bleed_edges(SDL_Surface* argb) {
                         ++n;
                     }
                 }
-                if (n > 0) changed.emplace_back(y * w + x, ((r / n) << 16) | ((g / n) << 8) | (b / n));
+                if (n > 0) changed.push_back({{x, y}, ((r / n) << 16) | ((g / n) << 8) | (b / n)});
             }
         }
-        for (const auto& [index, rgb] : changed) {
-            at(index % w, index / w) = rgb;  // still fully transparent
-            coloured[index] = true;
+        for (const auto& [xy, rgb] : changed) {
+            at(xy.first, xy.second) = rgb;  // still fully transparent
+            coloured[cell(xy.first, xy.second)] = true;
         }
     }
     SDL_UnlockSurface(argb);
@@ -116,6 +120,7 @@ Picture Picture::borrow(SDL_Surface* surface) {
     Picture picture;
     picture.surface_ = std::shared_ptr<SDL_Surface>(surface, [](SDL_Surface*) {});
     picture.opaque_ = true;
+    picture.borrowed_ = true;
     return picture;
 }
 
@@ -152,8 +157,23 @@ Picture Picture::view(Rect area) const {
         throw std::runtime_error(std::string("Picture view failed: ") + SDL_GetError());
     }
     // The view keeps its parent's pixels alive.
-    std::shared_ptr<SDL_Surface> parent = surface_;
-    return Picture(std::shared_ptr<SDL_Surface>(raw, [parent](SDL_Surface* s) { SDL_FreeSurface(s); }), opaque_);
+    Picture cut(own(raw), opaque_);
+    cut.parent_ = parent_ ? parent_ : surface_;
+    // A part of the window's picture is drawn in place, like the whole.
+    cut.borrowed_ = borrowed_;
+    return cut;
+}
+
+bool Picture::shares_pixels() const {
+    if (!surface_) return false;
+    // A view always shares its parent's pixels; a parent shares them while
+    // any handle or view besides this one holds them.
+    return parent_ != nullptr || surface_.use_count() > 1;
+}
+
+void Picture::own_pixels() {
+    if (borrowed_ || !shares_pixels()) return;
+    *this = copy();
 }
 
 Picture Picture::copy() const {
@@ -161,10 +181,12 @@ Picture Picture::copy() const {
 }
 
 void Picture::fill(Color color) {
+    own_pixels();
     SDL_FillRect(surface_.get(), nullptr, SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a));
 }
 
 void Picture::fill(Color color, const std::vector<Rect>& areas) {
+    own_pixels();
     std::vector<SDL_Rect> rects;
     rects.reserve(areas.size());
     for (const Rect& a : areas) rects.push_back({a.x, a.y, a.w, a.h});
@@ -173,11 +195,13 @@ void Picture::fill(Color color, const std::vector<Rect>& areas) {
 }
 
 void Picture::draw(const Picture& source, int x, int y) {
+    own_pixels();
     SDL_Rect at{x, y, 0, 0};
     SDL_BlitSurface(source.surface_.get(), nullptr, surface_.get(), &at);
 }
 
 void Picture::multiply(Color color) {
+    own_pixels();
     SDL_Surface* s = surface_.get();
     SDL_LockSurface(s);
     const SDL_PixelFormat* f = s->format;
@@ -194,7 +218,10 @@ void Picture::multiply(Color color) {
     SDL_UnlockSurface(s);
 }
 
-void Picture::optimize_for_drawing() { SDL_SetSurfaceRLE(surface_.get(), 1); }
+void Picture::optimize_for_drawing() {
+    own_pixels();
+    SDL_SetSurfaceRLE(surface_.get(), 1);
+}
 
 Color Picture::pixel(int x, int y) const {
     SDL_Surface* s = surface_.get();

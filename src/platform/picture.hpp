@@ -8,8 +8,13 @@
 
 struct SDL_Surface;
 
-// A picture in memory: an owning handle on a pixel surface, shared by copies
-// of the handle. A view shares the pixels of the picture it was cut from.
+// A picture in memory: a handle on a pixel surface. Copies of the handle and
+// views cut from it share pixels, which costs nothing while nobody draws; the
+// changing operations (fill, draw, multiply, optimize_for_drawing) first give
+// the picture pixels of its own when any other picture shares them (copy on
+// write), so changing a picture never changes another through an alias. The
+// window's borrowed picture and the views cut from it are the one exception:
+// they are drawn in place.
 // Pictures with alpha are kept in one 32-bit ARGB format; opaque pictures in
 // the window's format, so drawing them is a plain copy.
 class Picture {
@@ -20,7 +25,8 @@ public:
     static Picture load(const std::string& path);
     // A fully transparent ARGB picture.
     static Picture blank(int width, int height);
-    // Wraps a surface that someone else owns (the window's picture).
+    // Wraps a surface that someone else owns (the window's picture); it is
+    // changed in place, also through copies of the handle.
     static Picture borrow(SDL_Surface* surface);
     // Takes ownership of a freshly made 32-bit ARGB surface (rendered text).
     static Picture adopt(SDL_Surface* surface);
@@ -32,8 +38,9 @@ public:
 
     // A smooth (filtered) copy at the given size in pixels.
     Picture scaled(int width, int height) const;
-    // A view of a sub-rectangle; no pixels are copied. Throws std::out_of_range
-    // unless the rectangle lies wholly inside the picture.
+    // A view of a sub-rectangle; no pixels are copied until one of the two is
+    // changed. Throws std::out_of_range unless the rectangle lies wholly
+    // inside the picture.
     Picture view(Rect area) const;
     // A deep copy that can be changed without touching this picture.
     Picture copy() const;
@@ -52,10 +59,18 @@ public:
     // Writes the picture as a PNG file (screenshots for designers).
     void save_png(const std::string& path) const;
     SDL_Surface* surface() const { return surface_.get(); }
+    // Whether another picture (a copy of the handle, a view or the picture a
+    // view was cut from) shares these pixels.
+    bool shares_pixels() const;
 
 private:
     Picture(std::shared_ptr<SDL_Surface> surface, bool opaque);
+    // Copy on write: pixels of its own before any change.
+    void own_pixels();
 
+    // The parent of a view, whose pixels the view shows; empty for other pictures.
+    std::shared_ptr<SDL_Surface> parent_;
     std::shared_ptr<SDL_Surface> surface_;
     bool opaque_ = false;
+    bool borrowed_ = false;
 };

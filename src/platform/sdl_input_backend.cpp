@@ -51,7 +51,11 @@ SDL_Scancode scancode_of(KeyboardKey key) {
 class SdlJoystick final : public Joystick {
 public:
     explicit SdlJoystick(SDL_Joystick* device) : device_(device) {}
-    // Devices stay open for the whole run, as the input mapping expects.
+    // Devices stay open for the whole run, as the input mapping expects, and
+    // close with their last holder.
+    ~SdlJoystick() override { SDL_JoystickClose(device_); }
+    SdlJoystick(const SdlJoystick&) = delete;
+    SdlJoystick& operator=(const SdlJoystick&) = delete;
     int hat_count() const override { return SDL_JoystickNumHats(device_); }
     int button_count() const override { return SDL_JoystickNumButtons(device_); }
     int axis_count() const override { return SDL_JoystickNumAxes(device_); }

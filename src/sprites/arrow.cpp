@@ -17,7 +17,7 @@ constexpr std::array<Facing, 4> SHEET_ORDER = {Facing::FACING_LEFT, Facing::FACI
 }  // namespace
 
 SpriteClass::Prepare Arrow::prepare_views(std::string sheet_path) {
-    return [sheet_path](SpriteClass& cls, const RenderContext*) {
+    return [sheet_path](SpriteClass& cls, const Viewport*) {
         const Picture sheet = cls.sheet(sheet_path, static_cast<int>(SHEET_ORDER.size()) * VIEW_SIZE, VIEW_SIZE);
         const int tile = tile_size;
         for (std::size_t i = 0; i < SHEET_ORDER.size(); ++i) {
@@ -37,14 +37,14 @@ SpriteClass& Arrow::sprite_class() {
     return instance;
 }
 
-Arrow::Arrow(const Position& pos, Facing facing, int range, int damage)
-    : Arrow(sprite_class(), pos, facing, range, damage) {}
+Arrow::Arrow(const Position& pos, Facing direction, int tiles, int hit)
+    : Arrow(sprite_class(), pos, direction, tiles, hit) {}
 
-Arrow::Arrow(SpriteClass& cls, const Position& pos, Facing facing, int range, int damage)
-    : Sprite(cls), facing(facing), range(range), damage(damage) {
+Arrow::Arrow(SpriteClass& cls, const Position& pos, Facing direction, int tiles, int hit)
+    : Sprite(cls), facing(direction), range(tiles), damage(hit) {
     position = pos;
     // Above the creatures and stones of the playground, below the sky.
-    z_index = 10;
+    z_index = ZIndex::PROJECTILE;
 }
 
 void Arrow::update(Context& context) {
@@ -97,5 +97,5 @@ SpriteClass& SpitArrow::sprite_class() {
     return instance;
 }
 
-SpitArrow::SpitArrow(const Position& pos, Facing facing, int range, int damage)
-    : Arrow(sprite_class(), pos, facing, range, damage) {}
+SpitArrow::SpitArrow(const Position& pos, Facing direction, int tiles, int hit)
+    : Arrow(sprite_class(), pos, direction, tiles, hit) {}

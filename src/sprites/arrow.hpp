@@ -9,7 +9,7 @@
 // at the grid's edge, or after its range is used up.
 class Arrow : public Sprite {
 public:
-    static inline double _MILISECONDS_PER_TILE = 50;
+    static constexpr double _MILISECONDS_PER_TILE = 50;
 
     Arrow(const Position& pos, Facing facing, int range, int damage);
     static SpriteClass& sprite_class();

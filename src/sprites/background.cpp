@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "render_context.hpp"
-
 namespace {
 
 std::string picture_path(const std::string& name) { return "room/room_" + name + ".png"; }
@@ -11,10 +9,10 @@ std::string picture_path(const std::string& name) { return "room/room_" + name +
 }  // namespace
 
 SpriteClass& Background::sprite_class() {
-    static SpriteClass instance("Background", [](SpriteClass& cls, const RenderContext* render_context) {
-        if (!render_context) return;
-        room_width_ = render_context->resolution.first - render_context->sidebar_width;
-        room_height_ = render_context->resolution.second;
+    static SpriteClass instance("Background", [](SpriteClass& cls, const Viewport* viewport) {
+        if (!viewport) return;
+        room_width_ = viewport->resolution.first - viewport->sidebar_width;
+        room_height_ = viewport->resolution.second;
         for (const std::string& known : known_names_) rescale(cls, known);
     });
     return instance;

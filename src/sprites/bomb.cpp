@@ -7,7 +7,7 @@
 
 namespace {
 
-void prepare(SpriteClass& cls, const RenderContext*) {
+void prepare(SpriteClass& cls, const Viewport*) {
     cls.prepare_frames("burning", "weapon/bomb/bomb.png", DetonatingBomb::_ANIMATION_LENGTH, 1, 1);
 }
 
@@ -20,7 +20,7 @@ SpriteClass& DetonatingBomb::sprite_class() {
     return instance;
 }
 
-DetonatingBomb::DetonatingBomb(int x, int y) : Sprite(sprite_class()), x(x), y(y) {
+DetonatingBomb::DetonatingBomb(int centre_x, int centre_y) : Sprite(sprite_class()), x(centre_x), y(centre_y) {
     position = Position(x, y);
     width = 1;
     height = 1;
@@ -71,4 +71,4 @@ void DetonatingBomb::blast(const SpritePtr& sprite, Context& context) {
     // Other bombs, plain and movable stones, items, doors and arrows stay.
 }
 
-Picture DetonatingBomb::image() const { return sprite_class().frames("burning")[animation_i]; }
+Picture DetonatingBomb::image() const { return sprite_class().frames("burning").at(static_cast<std::size_t>(animation_i)); }

@@ -7,12 +7,12 @@
 // it included, and breakable stones there crumble. Nobody picks it up.
 class DetonatingBomb : public Sprite {
 public:
-    static inline int _ANIMATION_LENGTH = 2;
-    static inline double _MILISECONDS_PER_FRAME = 200;
-    static inline double _COOK_TIME = 2000;
-    static inline int _BLAST_DAMAGE = 4;
+    static constexpr int _ANIMATION_LENGTH = 2;
+    static constexpr double _MILISECONDS_PER_FRAME = 200;
+    static constexpr double _COOK_TIME = 2000;
+    static constexpr int _BLAST_DAMAGE = 4;
     // Cook time left when the fuse starts to tick audibly.
-    static inline double _FUSE_SOUND_TIME = 1000;
+    static constexpr double _FUSE_SOUND_TIME = 1000;
 
     DetonatingBomb(int x, int y);
     static SpriteClass& sprite_class();

@@ -8,4 +8,5 @@ public:
     static inline const std::string NAME = "/powerup/dmg_up";
     Dmgup(int x, int y);
     static SpriteClass& sprite_class();
+    void apply_to(Player& player) const override;
 };

@@ -66,7 +66,7 @@ Doorway::Doorway(SpriteClass& sprite_class, const std::string& side, std::string
 }
 
 SpriteClass::Prepare Doorway::prepare_views(std::string locked_sheet) {
-    return [locked_sheet = std::move(locked_sheet)](SpriteClass& cls, const RenderContext*) {
+    return [locked_sheet = std::move(locked_sheet)](SpriteClass& cls, const Viewport*) {
         const int tile = Sprite::tile_size;
         for (bool locked : {false, true}) {
             const std::string& path = locked ? locked_sheet : OPEN_SHEET;

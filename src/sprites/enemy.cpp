@@ -20,7 +20,7 @@ bool ignored(SpriteType type) {
 Enemy::Enemy(SpriteClass& sprite_class) : LivingObject(sprite_class, _WIDTH, _HEIGHT) {}
 
 SpriteClass::Prepare Enemy::prepare_sheets(std::string kind, int walk_frames, int attack_frames) {
-    return [kind = std::move(kind), walk_frames, attack_frames](SpriteClass& sprite_class, const RenderContext*) {
+    return [kind = std::move(kind), walk_frames, attack_frames](SpriteClass& sprite_class, const Viewport*) {
         for (Facing facing : ALL_FACINGS) {
             const std::string walk = sheet_key("walk", facing);
             sprite_class.prepare_frames(walk, "enemy/" + kind + "/" + walk + ".png", walk_frames, _WIDTH, _HEIGHT);

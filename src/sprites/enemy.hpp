@@ -12,11 +12,11 @@
 // kinds differ in lives, weapon, preferred distance and pictures.
 class Enemy : public LivingObject {
 public:
-    static inline double _WIDTH = 1;
-    static inline double _HEIGHT = 1.5;
-    static inline int _ANIMATION_LENGTH = 4;
-    static inline double _MILISECONDS_PER_FRAME = 200;
-    static inline double _MOVE_COOLDOWN = 400;
+    static constexpr double _WIDTH = 1;
+    static constexpr double _HEIGHT = 1.5;
+    static constexpr int _ANIMATION_LENGTH = 4;
+    static constexpr double _MILISECONDS_PER_FRAME = 200;
+    static constexpr double _MOVE_COOLDOWN = 400;
     // Kinds of sprite an enemy's way may lead over.
     static inline const std::vector<SpriteType> IGNORED_TYPES = {SpriteType::GHOST, SpriteType::PLAYER,
                                                                  SpriteType::ITEM};

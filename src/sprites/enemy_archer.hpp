@@ -6,7 +6,7 @@
 // from up to four tiles away; the spit hurts whoever it meets first.
 class EnemyArcher : public Enemy {
 public:
-    static inline int _ANIMATION_LENGTH = 2;
+    static constexpr int _ANIMATION_LENGTH = 2;
 
     EnemyArcher();
     static SpriteClass& sprite_class();

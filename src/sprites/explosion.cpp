@@ -4,7 +4,7 @@
 
 namespace {
 
-void prepare(SpriteClass& cls, const RenderContext*) {
+void prepare(SpriteClass& cls, const Viewport*) {
     cls.prepare_frames("explosion", "weapon/bomb/explosion.png", Explosion::_ANIMATION_LENGTH, 1, 1);
     cls.prepare_picture("smoke", "weapon/bomb/smoke.png", 1, 1);
 }
@@ -36,6 +36,6 @@ void Explosion::update(Context& context) {
 }
 
 Picture Explosion::image() const {
-    if (animation_state < _ANIMATION_LENGTH) return sprite_class().frames("explosion")[animation_state];
+    if (animation_state < _ANIMATION_LENGTH) return sprite_class().frames("explosion").at(static_cast<std::size_t>(animation_state));
     return sprite_class().picture("smoke");
 }

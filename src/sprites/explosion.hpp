@@ -6,8 +6,8 @@
 // smoke, then nothing.
 class Explosion : public Sprite {
 public:
-    static inline double _ANIMATION_COOLDOWN = 100;
-    static inline int _ANIMATION_LENGTH = 5;
+    static constexpr double _ANIMATION_COOLDOWN = 100;
+    static constexpr int _ANIMATION_LENGTH = 5;
 
     explicit Explosion(const Position& pos);
     static SpriteClass& sprite_class();

@@ -11,4 +11,5 @@ public:
     Hpup(int x, int y);
     static SpriteClass& sprite_class();
     SoundEffect pickup_sound() const override { return SoundEffect::PICKUP_HEART; }
+    void apply_to(Player& player) const override;
 };

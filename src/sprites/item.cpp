@@ -1,5 +1,7 @@
 #include "sprites/item.hpp"
 
+#include "sprites/player.hpp"
+
 namespace {
 
 const std::string PICTURE_KEY = "item";
@@ -24,7 +26,7 @@ Item::Item(SpriteClass& sprite_class, const std::string& name, int x, int y)
 }
 
 SpriteClass::Prepare Item::prepare(const std::string& name) {
-    return [path = picture_path(name)](SpriteClass& sprite_class, const RenderContext*) {
+    return [path = picture_path(name)](SpriteClass& sprite_class, const Viewport*) {
         sprite_class.prepare_picture(PICTURE_KEY, path, 1, 1);
     };
 }
@@ -39,3 +41,5 @@ SpriteClass& Bomb::sprite_class() {
     static SpriteClass instance("Bomb", prepare(NAME));
     return instance;
 }
+
+void Bomb::apply_to(Player& player) const { ++player.bomb_count; }

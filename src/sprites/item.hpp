@@ -5,6 +5,8 @@
 #include "base/sound_effect.hpp"
 #include "base/sprite.hpp"
 
+class Player;
+
 // A pickup lying on one tile until the player walks onto it; the player
 // applies its effect. Each concrete pickup keeps its own picture,
 // "items" + name + ".png", scaled to one tile.
@@ -15,6 +17,8 @@ public:
     SpriteType sprite_type() const override { return SpriteType::ITEM; }
     // Heard as the player collects it: upgrades and bombs share one sound.
     virtual SoundEffect pickup_sound() const { return SoundEffect::PICKUP_ITEM; }
+    // What picking it up does to the player.
+    virtual void apply_to(Player& player) const = 0;
 
 protected:
     // `name` is the picture's path below "items", beginning with "/".
@@ -29,4 +33,5 @@ public:
     static inline const std::string NAME = "/bomb/bomb";
     Bomb(int x, int y);
     static SpriteClass& sprite_class();
+    void apply_to(Player& player) const override;
 };

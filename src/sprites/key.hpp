@@ -9,6 +9,7 @@ public:
     Key(int x, int y);
     static SpriteClass& sprite_class();
     SoundEffect pickup_sound() const override { return SoundEffect::PICKUP_KEY; }
+    void apply_to(Player& player) const override;
 };
 
 // Opens boss doors. Not a Key: a boss key never counts as a key.
@@ -18,4 +19,5 @@ public:
     BossKey(int x, int y);
     static SpriteClass& sprite_class();
     SoundEffect pickup_sound() const override { return SoundEffect::PICKUP_KEY; }
+    void apply_to(Player& player) const override;
 };

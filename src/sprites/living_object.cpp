@@ -13,20 +13,21 @@
 
 int LivingObject::floor_div(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
 
-LivingObject::LivingObject(SpriteClass& sprite_class, double width, double height) : Sprite(sprite_class) {
-    this->width = width;
-    this->height = height;
+LivingObject::LivingObject(SpriteClass& sprite_class, double width_tiles, double height_tiles)
+    : Sprite(sprite_class) {
+    width = width_tiles;
+    height = height_tiles;
     z_index = ZIndex::PLAYGROUND + 1;
 }
 
-void LivingObject::move(Facing facing, Context& context) {
+void LivingObject::move(Facing direction, Context& context) {
     if (move_cooldown_current > 0) return;
     attack_phase = 0;
-    this->facing = facing;
+    facing = direction;
 
     std::optional<Position> target;
     try {
-        target = neighbour(*position, facing);
+        target = neighbour(*position, direction);
     } catch (const GameError&) {
         return;  // the edge of the grid: the creature only turns
     }
@@ -133,12 +134,10 @@ std::optional<Rect> LivingObject::rect() const {
     if (moving) {
         const double progress = ease(move_cooldown_current / move_cooldown());
         const int offset = static_cast<int>(tile * progress);
-        switch (facing) {
-            case Facing::FACING_UP: box->y += offset; break;
-            case Facing::FACING_RIGHT: box->x -= offset; break;
-            case Facing::FACING_DOWN: box->y -= offset; break;
-            case Facing::FACING_LEFT: box->x += offset; break;
-        }
+        // The picture still lies part of the way back on the tile it came from.
+        const Step step = step_of(facing);
+        box->x -= step.dx * offset;
+        box->y -= step.dy * offset;
     }
     return box;
 }

@@ -16,8 +16,8 @@ class LivingObject : public Sprite {
 public:
     // Chances out of 101 of a drop at death; the menu's difficulty changes the heart chance.
     static inline int _DROP_HEART_CHANCE = 30;
-    static inline int _DROP_BOMB_CHANCE = 10;
-    static inline int _DROP_POWERUP_CHANCE = 2;
+    static constexpr int _DROP_BOMB_CHANCE = 10;
+    static constexpr int _DROP_POWERUP_CHANCE = 2;
 
     static constexpr int DAMAGE_FLASH = 200;
     static constexpr int HEAL_FLASH = 300;
@@ -25,7 +25,7 @@ public:
     static constexpr Color HEAL_TINT{150, 255, 120};
 
     // Tries one step towards `facing`; refused while the cooldown runs.
-    virtual void move(Facing facing, Context& context);
+    virtual void move(Facing direction, Context& context);
     // Selects the next weapon of weapon_list.
     void swap();
     // The per-frame timers: animation, flashes, cooldown and attack phase.

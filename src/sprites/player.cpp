@@ -1,14 +1,11 @@
 #include "sprites/player.hpp"
 
 #include <string>
+#include <typeinfo>
 
 #include "base/context.hpp"
 #include "sprites/bomb.hpp"
-#include "sprites/dmgup.hpp"
-#include "sprites/hpup.hpp"
 #include "sprites/item.hpp"
-#include "sprites/key.hpp"
-#include "sprites/spdup.hpp"
 
 namespace {
 
@@ -22,7 +19,7 @@ std::string sheet_key(const std::string& weapon_action, Facing facing) {
     return weapon_action + "/" + facing_name(facing);
 }
 
-void prepare_sheets(SpriteClass& sprite_class, const RenderContext*) {
+void prepare_sheets(SpriteClass& sprite_class, const Viewport*) {
     const double w = Player::_WIDTH;
     const double h = Player::_HEIGHT;
     for (Facing facing : ALL_FACINGS) {
@@ -81,31 +78,12 @@ void Player::handle(InputEvent event, Context& context) {
 
 void Player::find_item(Context& context) {
     for (const SpritePtr& item : context.sprites->find_by_type_and_pos(SpriteType::ITEM, *position)) {
-        if (!collect(*item)) continue;
-        if (const auto* pickup = dynamic_cast<const Item*>(item.get())) context.play_sound(pickup->pickup_sound());
+        const auto* pickup = dynamic_cast<const Item*>(item.get());
+        if (!pickup) continue;  // a lit bomb burns where it lies
+        pickup->apply_to(*this);
+        context.play_sound(pickup->pickup_sound());
         context.remove_sprite(*item);
     }
-}
-
-bool Player::collect(const Sprite& item) {
-    if (dynamic_cast<const Key*>(&item)) {
-        ++keys;
-    } else if (dynamic_cast<const BossKey*>(&item)) {
-        ++boss_keys;
-    } else if (dynamic_cast<const Hpup*>(&item)) {
-        heal(Hpup::_HEAL);
-    } else if (dynamic_cast<const Dmgup*>(&item)) {
-        ++dmg_ups;
-        for (const WeaponPtr& weapon : weapon_list) ++weapon->attack_damage;
-    } else if (dynamic_cast<const Spdup*>(&item)) {
-        ++spd_ups;
-        own_move_cooldown = move_cooldown() * SPEED_UP_FACTOR;
-    } else if (dynamic_cast<const Bomb*>(&item)) {
-        ++bomb_count;
-    } else {
-        return false;  // a lit bomb burns where it lies
-    }
-    return true;
 }
 
 void Player::bomb(Context& context) {
@@ -126,11 +104,21 @@ void Player::die(Context& context) {
 
 Picture Player::_image() const {
     if (!selected_weapon) return {};
-    const bool sword = selected_weapon->weapon_type == WeaponType::SWORD;
-    const std::string action = sword ? (attack_phase == 0 ? "sword/walk" : "sword/attack") : "bow/walk";
+    const std::string action = selected_weapon->player_sheet(attack_phase != 0);
     const auto& frames = Sprite::sprite_class().frames(sheet_key(action, facing));
     const int frame = attack_phase == 0 ? animation_i : attack_phase - 1;
     return frames.at(static_cast<std::size_t>(frame));
 }
 
 std::optional<Rect> Player::rect() const { return rect_with_left_swing(); }
+
+void Player::take_over_from(const Sprite& previous) {
+    const auto* old = dynamic_cast<const Player*>(&previous);
+    if (!old || !old->selected_weapon) return;
+    const Weapon& chosen = *old->selected_weapon;
+    // The very same kind of weapon: a subclass is another weapon. The last match wins.
+    for (const WeaponPtr& weapon : weapon_list) {
+        const Weapon& offered = *weapon;
+        if (typeid(offered) == typeid(chosen)) selected_weapon = weapon;
+    }
+}

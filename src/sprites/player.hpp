@@ -8,11 +8,11 @@
 // doors and the sidebar read. Its death loses the game.
 class Player : public LivingObject {
 public:
-    static inline double _WIDTH = 1;
-    static inline double _HEIGHT = 1.5;
-    static inline int _ANIMATION_LENGTH = 4;
-    static inline double _MILISECONDS_PER_FRAME = 200;
-    static inline double _MOVE_COOLDOWN = 200;
+    static constexpr double _WIDTH = 1;
+    static constexpr double _HEIGHT = 1.5;
+    static constexpr int _ANIMATION_LENGTH = 4;
+    static constexpr double _MILISECONDS_PER_FRAME = 200;
+    static constexpr double _MOVE_COOLDOWN = 200;
     // Each speed-up leaves this share of the step cooldown.
     static constexpr double SPEED_UP_FACTOR = 0.9;
 
@@ -25,6 +25,8 @@ public:
     // Lays a lit bomb on the player's tile, if it carries one and no cooldown runs.
     void bomb(Context& context);
     void die(Context& context) override;
+    // Selects a weapon of the very kind the previous floor's player had selected.
+    void take_over_from(const Sprite& previous) override;
     std::optional<Rect> rect() const override;
     SpriteType sprite_type() const override { return SpriteType::PLAYER; }
 
@@ -44,8 +46,6 @@ protected:
 
 private:
     void handle(InputEvent event, Context& context);
-    // Applies one pickup; false for things on the floor that cannot be collected.
-    bool collect(const Sprite& item);
     // Puts the burning bomb into the room; it belongs to the combat sprites.
     void place_lit_bomb(Context& context);
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/context.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/player.hpp"
 
 namespace {
@@ -69,7 +69,7 @@ void prepare_plain(SpriteClass& cls, const std::string& key, const std::string& 
 // Everything is scaled here, once per window size. The icons never change,
 // so they are drawn onto the background here too, and a frame only copies
 // that, adds the hearts and renders the five numbers.
-void prepare(SpriteClass& cls, const RenderContext*) {
+void prepare(SpriteClass& cls, const Viewport*) {
     prepare_plain(cls, "background", "sidebar.png", 3, 9);
     cls.prepare_frames("hearts", "items/heart/heart.png", 3, 1, 1);
     prepare_plain(cls, "key", "items/key/key.png", 1, 1);
@@ -94,7 +94,7 @@ SpriteClass& SideBar::sprite_class() {
 
 SideBar::SideBar() : Sprite(sprite_class()) {
     position.reset();
-    z_index = ZIndex::SKY + 10;
+    z_index = ZIndex::SIDEBAR;
 }
 
 void SideBar::update(Context& context) {

@@ -31,7 +31,7 @@ public:
     };
 
     static constexpr Color TEXT_COLOR{200, 200, 200, 255};
-    static inline double _FONT_SIZE_PER_TILE = 0.75;
+    static constexpr double _FONT_SIZE_PER_TILE = 0.75;
 
     SideBar();
     static SpriteClass& sprite_class();

@@ -50,11 +50,8 @@ std::optional<Rect> MovableStone::rect() const {
     if (!at || move_cooldown_current <= 0 || !facing) return at;
     // The picture still lies part of the way back on the tile it came from.
     const int shift = static_cast<int>(move_cooldown_current / _MOVE_COOLDOWN * tile_size);
-    switch (*facing) {
-        case Facing::FACING_UP: at->y += shift; break;
-        case Facing::FACING_RIGHT: at->x -= shift; break;
-        case Facing::FACING_DOWN: at->y -= shift; break;
-        case Facing::FACING_LEFT: at->x += shift; break;
-    }
+    const Step step = step_of(*facing);
+    at->x -= step.dx * shift;
+    at->y -= step.dy * shift;
     return at;
 }

@@ -41,7 +41,7 @@ public:
     // only onto a free tile of the grid, and onto the wall only at a door's centre.
     bool move(Facing facing, Context& context);
 
-    static inline double _MOVE_COOLDOWN = 200;
+    static constexpr double _MOVE_COOLDOWN = 200;
     // Milliseconds left of the current slide.
     double move_cooldown_current = 0;
     // The direction of the last push; none before the first.

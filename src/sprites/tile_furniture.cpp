@@ -7,7 +7,7 @@ TileFurniture::TileFurniture(SpriteClass& sprite_class, int x, int y) : Sprite(s
 }
 
 SpriteClass::Prepare TileFurniture::one_tile_picture(std::string relative_path) {
-    return [relative_path = std::move(relative_path)](SpriteClass& cls, const RenderContext*) {
+    return [relative_path = std::move(relative_path)](SpriteClass& cls, const Viewport*) {
         cls.prepare_picture(PICTURE, relative_path, 1, 1);
     };
 }

@@ -4,21 +4,17 @@
 #include "sprites/arrow.hpp"
 #include "sprites/living_object.hpp"
 
-Weapon::Weapon(WeaponType weapon_type, int attack_damage, int attack_range)
-    : weapon_type(weapon_type), attack_damage(attack_damage), attack_range(attack_range) {}
+Weapon::Weapon(WeaponType type, int damage, int range) : weapon_type(type), attack_damage(damage), attack_range(range) {}
 
 std::optional<Position> Weapon::get_field(const Position& start, Facing facing, int steps) {
-    auto [x, y] = start;
-    switch (facing) {
-        case Facing::FACING_UP: y -= steps; break;
-        case Facing::FACING_RIGHT: x += steps; break;
-        case Facing::FACING_DOWN: y += steps; break;
-        case Facing::FACING_LEFT: x -= steps; break;
-        default: return std::nullopt;
-    }
+    const Step step = step_of(facing);
+    const int x = start.x() + step.dx * steps;
+    const int y = start.y() + step.dy * steps;
     if (x < 0 || x > Position::MAX_X || y < 0 || y > Position::MAX_Y) return std::nullopt;
     return Position(x, y);
 }
+
+std::string Weapon::player_sheet(bool) const { return "bow/walk"; }
 
 SpritePtr Weapon::find_target(Context& context, SpriteType sprite_type, const Position& position,
                               Facing facing) const {
@@ -48,6 +44,8 @@ void Weapon::shoot(Context& context, const SpritePtr& projectile) {
 }
 
 Sword::Sword() : Weapon(WeaponType::SWORD, 2, 1) {}
+
+std::string Sword::player_sheet(bool attacking) const { return attacking ? "sword/attack" : "sword/walk"; }
 
 Bow::Bow() : Weapon(WeaponType::BOW, 1, 4) {}
 

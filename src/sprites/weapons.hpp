@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/game_constants.hpp"
 #include "base/position.hpp"
@@ -27,6 +28,9 @@ public:
     bool can_attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) const;
     // One strike; the base hurts the target that find_target finds.
     virtual void attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing);
+    // The player's sheets while it holds this weapon, "<weapon>/<action>"
+    // below "player/". A weapon without swings of its own is held like the bow.
+    virtual std::string player_sheet(bool attacking) const;
 
     WeaponType weapon_type;
     // Lives one hit takes; damage-ups raise it on every weapon the player carries.
@@ -48,6 +52,7 @@ using WeaponPtr = std::shared_ptr<Weapon>;
 class Sword : public Weapon {
 public:
     Sword();
+    std::string player_sheet(bool attacking) const override;
 };
 
 // The player's bow: shoots an arrow that hurts whatever it meets.

@@ -5,11 +5,12 @@
 #include <cstdlib>
 
 #include "platform/random.hpp"
+#include "util/grid.hpp"
 
 namespace {
 
-constexpr int GRID_WIDTH = 13;
-constexpr int GRID_HEIGHT = 9;
+constexpr int GRID_WIDTH = grid::COLUMNS;
+constexpr int GRID_HEIGHT = grid::ROWS;
 
 // A set of points. The grid and the fence one tile around it are a flat
 // table; anything farther out (never met in a fenced room) goes to a list.

@@ -5,7 +5,7 @@
 
 #include "base/stand_in.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/sidebar.hpp"
 
 namespace {

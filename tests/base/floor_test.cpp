@@ -11,7 +11,7 @@
 #include "base/temp_tree.hpp"
 #include "harness/fakes.hpp"
 #include "level_loader.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "base/music_manager.hpp"
 #include "harness/fakes.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 namespace {
 
@@ -14,12 +14,8 @@ class MusicManagerTest : public testing::Test {
 protected:
     void SetUp() override {
         res::set_root("res");
-        MusicManager::set_stream(nullptr);
-        MusicManager::_CURRENT_SOUND.clear();
-        MusicManager::set_sound(true);
         MusicManager::set_stream(&stream);
     }
-    void TearDown() override { MusicManager::set_stream(nullptr); }
 
     static std::string load(const std::string& track) { return "load res/sound/" + track + ".ogg"; }
 

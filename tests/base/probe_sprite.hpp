@@ -11,11 +11,11 @@
 // log and runs an optional action during each update.
 class Probe : public Sprite {
 public:
-    Probe(std::string name, std::vector<std::string>& log, SpriteType type = SpriteType::GHOST)
-        : Sprite(sprite_class()), name(std::move(name)), log_(log), type_(type) {}
+    Probe(std::string label, std::vector<std::string>& log, SpriteType type = SpriteType::GHOST)
+        : Sprite(sprite_class()), name(std::move(label)), log_(log), type_(type) {}
 
     static SpriteClass& sprite_class() {
-        static SpriteClass instance("Probe", [](SpriteClass&, const RenderContext*) { ++prepared; });
+        static SpriteClass instance("Probe", [](SpriteClass&, const Viewport*) { ++prepared; });
         return instance;
     }
     static inline int prepared = 0;

@@ -9,7 +9,7 @@
 #include "base/stand_in.hpp"
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/background.hpp"
 #include "sprites/bossdoor.hpp"
 #include "sprites/door.hpp"

@@ -8,7 +8,7 @@
 #include "base/music_manager.hpp"
 #include "base/sound_effect_manager.hpp"
 #include "harness/fakes.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 namespace {
 

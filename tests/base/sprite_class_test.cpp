@@ -4,7 +4,7 @@
 
 #include "base/sprite.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/door.hpp"
 #include "sprites/player.hpp"
 #include "sprites/sidebar.hpp"
@@ -24,7 +24,7 @@ protected:
         key.update_render_context(nullptr);
     }
 
-    SpriteClass key{"LazyKey", [](SpriteClass& cls, const RenderContext*) {
+    SpriteClass key{"LazyKey", [](SpriteClass& cls, const Viewport*) {
                         cls.prepare_picture("key", "items/key/key.png", 1, 1);
                     }};
 

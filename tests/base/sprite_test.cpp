@@ -13,12 +13,12 @@ struct Counted : Sprite {
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 };
 
-// Sprite classes live for the whole run, as the registry expects; so do these.
+// Each test makes its own classes; a class leaves the registry as it ends.
 TEST(SpriteClasses, PreparePicturesOnTheFirstObjectOnlyAndEachClassForItself) {
-    static int door_prepares = 0;
-    static int bossdoor_prepares = 0;
-    static SpriteClass door("Door", [](SpriteClass&, const RenderContext*) { ++door_prepares; });
-    static SpriteClass bossdoor("Bossdoor", [](SpriteClass&, const RenderContext*) { ++bossdoor_prepares; });
+    int door_prepares = 0;
+    int bossdoor_prepares = 0;
+    SpriteClass door("Door", [&](SpriteClass&, const Viewport*) { ++door_prepares; });
+    SpriteClass bossdoor("Bossdoor", [&](SpriteClass&, const Viewport*) { ++bossdoor_prepares; });
     Counted first(door);
     EXPECT_EQ(door_prepares, 1);
     Counted second(door);
@@ -30,8 +30,8 @@ TEST(SpriteClasses, PreparePicturesOnTheFirstObjectOnlyAndEachClassForItself) {
 }
 
 TEST(SpriteClasses, AddedClassIsNotPreparedUntilPropagation) {
-    static int prepares = 0;
-    static SpriteClass cls("Lazy", [](SpriteClass&, const RenderContext*) { ++prepares; });
+    int prepares = 0;
+    SpriteClass cls("Lazy", [&](SpriteClass&, const Viewport*) { ++prepares; });
     Sprite::add_sprite_class(cls);
     EXPECT_EQ(prepares, 0);
     Counted object(cls);
@@ -40,9 +40,9 @@ TEST(SpriteClasses, AddedClassIsNotPreparedUntilPropagation) {
 
 TEST(SpriteClasses, PropagationSetsTileSizeBeforeAnyClassRescales) {
     GameHarness harness;
-    static int seen_tile = 0;
-    static SpriteClass cls("Watcher", [](SpriteClass&, const RenderContext* rc) {
-        if (rc != nullptr) seen_tile = Sprite::tile_size;
+    int seen_tile = 0;
+    SpriteClass cls("Watcher", [&](SpriteClass&, const Viewport* viewport) {
+        if (viewport != nullptr) seen_tile = Sprite::tile_size;
     });
     Counted object(cls);
     harness.render_context->resize({1000, 500});
@@ -53,9 +53,9 @@ TEST(SpriteClasses, PropagationSetsTileSizeBeforeAnyClassRescales) {
 }
 
 TEST(SpriteClasses, AClassJoinsTheRegistryOnlyOnceItsPicturesAreReady) {
-    static int attempts = 0;
-    static bool picture_there = false;
-    static SpriteClass cls("Unlucky", [](SpriteClass&, const RenderContext*) {
+    int attempts = 0;
+    bool picture_there = false;
+    SpriteClass cls("Unlucky", [&](SpriteClass&, const Viewport*) {
         ++attempts;
         if (!picture_there) throw std::runtime_error("Cannot load picture unlucky.png");
     });
@@ -75,7 +75,7 @@ TEST(SpriteClasses, AClassJoinsTheRegistryOnlyOnceItsPicturesAreReady) {
 }
 
 TEST(SpriteGeometry, BoundingBoxCoversTheTilesFromTheAnchor) {
-    static SpriteClass cls("Box", nullptr);
+    SpriteClass cls("Box", nullptr);
     Counted box(cls);
     Sprite::tile_size = 50;
     Sprite::sidebar_width = 150;

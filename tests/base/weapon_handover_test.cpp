@@ -4,7 +4,7 @@
 #include "base/floor.hpp"
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/player.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
 #include "platform/directory.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> size, std::unique_ptr<Window> window) {
     res::set_root(resource_root);
@@ -19,7 +19,7 @@ GameHarness::~GameHarness() {
     MusicManager::set_stream(nullptr);
     SoundEffectManager::set_channels(nullptr);
     // The window goes with the harness; no sprite class may scale for it later.
-    Sprite::render_context = nullptr;
+    Sprite::viewport.reset();
 }
 
 std::string GameHarness::default_resource_root() { return program_directory() + "res"; }

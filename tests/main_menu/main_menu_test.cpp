@@ -17,12 +17,6 @@ namespace {
 class MainMenuScene : public testing::Test {
 protected:
     void SetUp() override {
-        MusicManager::set_stream(nullptr);
-        MusicManager::_CURRENT_SOUND.clear();
-        MusicManager::set_sound(true);
-        MusicManager::set_stream(&harness.music);
-        LivingObject::_DROP_HEART_CHANCE = 30;
-        Hpup::_HEAL = 1;
         harness.load();
     }
 
@@ -147,7 +141,7 @@ TEST_F(MainMenuScene, EveryDifficultySetsItsValuesAtOnceAndStartsAfterItsCooldow
         press(KeyboardKey::Space);
         EXPECT_EQ(LivingObject::_DROP_HEART_CHANCE, c.drop_heart_chance);
         EXPECT_EQ(Hpup::_HEAL, c.heal);
-        EXPECT_EQ(menu()->btns[c.entry]->state, MenuFontState::BLEND_OUT);
+        EXPECT_EQ(menu()->btns[static_cast<std::size_t>(c.entry)]->state, MenuFontState::BLEND_OUT);
         EXPECT_EQ(menu()->cooldown, 700);
         // 700 ms at 16 ms a frame: the cooldown runs out in the 44th frame.
         harness.hold({}, 44);

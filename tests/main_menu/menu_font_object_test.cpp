@@ -8,7 +8,7 @@
 #include "base/context.hpp"
 #include "harness/game_harness.hpp"
 #include "main_menu/menu_font_object.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 namespace {
 

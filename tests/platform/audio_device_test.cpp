@@ -6,7 +6,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/effect_channels.hpp"
-#include "platform/window.hpp"
+#include "platform/media.hpp"
 
 // A machine without sound plays silently and says so in one line.
 TEST(AudioDevice, MissingDeviceIsReportedInOneLineAndNotFatal) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/window.hpp"
+#include "platform/media.hpp"
 
 namespace {
 

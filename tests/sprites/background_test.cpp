@@ -6,7 +6,7 @@
 
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/context.hpp"
 #include "base/stand_in.hpp"
 #include "platform/directory.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/living_object.hpp"
 
 // A creature of any kind with a plain grey picture, for the rules all creatures share.
@@ -23,7 +23,7 @@ public:
     }
 
     static SpriteClass& sprite_class() {
-        static SpriteClass instance("TestCreature", [](SpriteClass& cls, const RenderContext*) {
+        static SpriteClass instance("TestCreature", [](SpriteClass& cls, const Viewport*) {
             Picture frame = Picture::blank(tile_size, tile_size * 3 / 2);
             frame.fill(GREY);
             cls.set_picture("frame", frame);

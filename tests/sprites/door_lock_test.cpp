@@ -3,7 +3,7 @@
 
 #include "base/context.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/bossdoor.hpp"
 #include "sprites/door.hpp"
 #include "sprites/player.hpp"

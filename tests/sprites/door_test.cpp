@@ -4,7 +4,7 @@
 
 #include "base/context.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/bossdoor.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "base/room.hpp"
 #include "harness/game_harness.hpp"
 #include "platform/random.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/door.hpp"
 #include "sprites/enemy_archer.hpp"
 #include "sprites/enemy_saber.hpp"
@@ -338,7 +338,6 @@ TEST(Enemy, ASabersKillingBlowLosesTheGame) {
     EXPECT_EQ(LivingObject::_DROP_HEART_CHANCE, 0) << "the difficulty outlives the reload";
     harness.step();
     EXPECT_EQ(harness.game().current_room->name, "main_menu");
-    LivingObject::_DROP_HEART_CHANCE = 30;
 }
 
 TEST(EnemyArcher, SpitHitsAnEnemyStandingInItsWayInsteadOfThePlayer) {

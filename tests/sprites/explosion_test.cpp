@@ -5,7 +5,7 @@
 
 #include "base/context.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/explosion.hpp"
 
 namespace {
@@ -40,8 +40,8 @@ TEST(Explosion, ShowsFiveBlastFramesThenSmokeAndLeavesAtStateTen) {
     // 50 ms frames: the cooldown of 100 reaches exactly 0 after two frames,
     // which is not yet below zero, so each state lasts three frames.
     const auto seen = watch(50, 31);
-    for (int frame = 0; frame < 30; ++frame) {
-        const int state = frame / 3;
+    for (std::size_t frame = 0; frame < 30; ++frame) {
+        const int state = static_cast<int>(frame / 3);
         EXPECT_EQ(seen[frame], (Observed{state, state >= 5, true})) << "frame " << frame;
     }
     EXPECT_EQ(seen[30].state, 10);
@@ -55,7 +55,7 @@ TEST(Explosion, BlastFramesAreTheSheetsTilesInOrder) {
     ASSERT_EQ(frames.size(), 5u);
     for (int state = 0; state < 5; ++state) {
         explosion.animation_state = state;
-        EXPECT_EQ(explosion.image().surface(), frames[state].surface());
+        EXPECT_EQ(explosion.image().surface(), frames[static_cast<std::size_t>(state)].surface());
         EXPECT_EQ(explosion.image().width(), Sprite::tile_size);
     }
     EXPECT_EQ(explosion.rect(), (Rect{Sprite::sidebar_width, 0, Sprite::tile_size, Sprite::tile_size}));

@@ -47,6 +47,7 @@ bool same_pixels(const Picture& a, const Picture& b) {
 class Unshipped : public Item {
 public:
     Unshipped() : Item(sprite_class(), "/nowhere/unshipped", 1, 1) {}
+    void apply_to(Player&) const override {}
     static SpriteClass& sprite_class() {
         static SpriteClass instance("Unshipped", prepare("/nowhere/unshipped"));
         return instance;

@@ -19,12 +19,12 @@
 
 namespace {
 
-struct Step {
+struct KeyStep {
     int dx;
     int dy;
     KeyboardKey key;
 };
-constexpr std::array<Step, 4> kSteps{{{0, -1, KeyboardKey::Up},
+constexpr std::array<KeyStep, 4> kSteps{{{0, -1, KeyboardKey::Up},
                                       {1, 0, KeyboardKey::Right},
                                       {0, 1, KeyboardKey::Down},
                                       {-1, 0, KeyboardKey::Left}}};
@@ -87,7 +87,7 @@ protected:
             while (!todo.empty() && !first.count({goal.x(), goal.y()})) {
                 auto [x, y] = todo.front();
                 todo.pop();
-                for (const Step& s : kSteps) {
+                for (const KeyStep& s : kSteps) {
                     const std::pair<int, int> n{x + s.dx, y + s.dy};
                     if (n.first < 0 || n.first > 12 || n.second < 0 || n.second > 8) continue;
                     if (first.count(n) || !free_tile(n.first, n.second)) continue;
@@ -114,7 +114,7 @@ protected:
             const Position p = at();
             bool struck = false;
             for (const auto& e : harness.sprites().of_class<Enemy>()) {
-                for (const Step& s : kSteps) {
+                for (const KeyStep& s : kSteps) {
                     if (*e->position == Position(p.x() + s.dx, p.y() + s.dy)) {
                         hold(s.key);  // a step into an enemy only turns the player
                         press(KeyboardKey::Space);
@@ -168,7 +168,7 @@ TEST_F(Lessons, TheKeyboardLeadsThroughEveryLessonToTheStair) {
         SCOPED_TRACE("the bow");
         ASSERT_EQ(enemies(), 1);
         const Position tower = *harness.sprites().of_class<Enemy>().front()->position;
-        for (const Step& s : kSteps) {  // stones all round: no sword reaches the archer
+        for (const KeyStep& s : kSteps) {  // stones all round: no sword reaches the archer
             EXPECT_FALSE(free_tile(tower.x() + s.dx, tower.y() + s.dy)) << s.dx << "," << s.dy;
         }
         walk_to(Position(4, 4));  // before the gap in the wall, four tiles from the archer

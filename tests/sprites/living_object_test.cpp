@@ -363,7 +363,6 @@ TEST_F(LivingObjectTest, DropPutsThePickupOfTheDrawOnTheCreaturesTileLastInTheLi
 }
 
 TEST_F(LivingObjectTest, OnlyWeakCreaturesDropWhenTheyDie) {
-    const int saved = LO::_DROP_HEART_CHANCE;
     LO::_DROP_HEART_CHANCE = 101;  // every draw is a heart
     for (int lives : {5, 6}) {
         context.sprites = std::make_shared<Sprites>();
@@ -373,7 +372,6 @@ TEST_F(LivingObjectTest, OnlyWeakCreaturesDropWhenTheyDie) {
         EXPECT_FALSE(context.sprites->contains(*dying));
         EXPECT_EQ(context.sprites->of_class<Hpup>().size(), lives < 6 ? 1u : 0u) << lives;
     }
-    LO::_DROP_HEART_CHANCE = saved;
 }
 
 // ---- animation and drawing position ---------------------------------------

@@ -178,10 +178,8 @@ TEST_F(PlayerTest, HeartHealsByTheClassWideHealOfTheMomentOfPickup) {
     auto player = player_at(4, 4);
     player->lifes = 3;
     put<Hpup>(4, 4);  // made before the difficulty was chosen
-    const int saved = Hpup::_HEAL;
     Hpup::_HEAL = 2;
     frame(*player, {});
-    Hpup::_HEAL = saved;
     EXPECT_EQ(player->lifes, 5);
 }
 
@@ -236,11 +234,9 @@ TEST_F(PlayerTest, BombNeedsABombAndNoRunningCooldownAndStartsNone) {
 // ---- death ------------------------------------------------------------------
 
 TEST_F(PlayerTest, DeathLosesTheGameAndDropsNothing) {
-    const int saved = LivingObject::_DROP_HEART_CHANCE;
     LivingObject::_DROP_HEART_CHANCE = 101;
     auto player = player_at(4, 4);
     player->damage(context, 8);
-    LivingObject::_DROP_HEART_CHANCE = saved;
     EXPECT_TRUE(context.lost);
     EXPECT_TRUE(context.sprites->empty());
 }

@@ -4,7 +4,7 @@
 
 #include "base/context.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 #include "sprites/player.hpp"
 #include "sprites/sidebar.hpp"
 
@@ -25,7 +25,7 @@ protected:
         Sprite::tile_size = tile;
         SideBar::sprite_class().update_render_context(nullptr);
     }
-    static const Picture& heart_cell(int index) { return SideBar::sprite_class().frames("hearts").at(index); }
+    static const Picture& heart_cell(std::size_t index) { return SideBar::sprite_class().frames("hearts").at(index); }
 
 private:
     int old_tile_ = 32;
@@ -82,9 +82,9 @@ TEST_F(SideBarAtTile, ShowsEachHeartFullHalfOrEmptyByLives) {
     }};
     // Which stamp shows which heart: they are drawn bottom right first.
     const std::array<std::size_t, 4> stamp_of_heart = {3, 2, 1, 0};
-    for (int lifes = 0; lifes <= 8; ++lifes) {
-        const auto stamps = SideBar::layout({lifes, 0, 0, 0, 0, 0});
-        for (int heart = 0; heart < 4; ++heart) {
+    for (std::size_t lifes = 0; lifes <= 8; ++lifes) {
+        const auto stamps = SideBar::layout({static_cast<int>(lifes), 0, 0, 0, 0, 0});
+        for (std::size_t heart = 0; heart < 4; ++heart) {
             const Picture& shown = stamps[stamp_of_heart[heart]].picture;
             EXPECT_EQ(shown.surface(), heart_cell(table[lifes][heart]).surface())
                 << "lifes " << lifes << ", heart " << heart + 1;

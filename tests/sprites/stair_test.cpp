@@ -5,7 +5,7 @@
 #include "base/context.hpp"
 #include "base/stand_in.hpp"
 #include "harness/game_harness.hpp"
-#include "res.hpp"
+#include "base/res.hpp"
 
 TEST(Stair, AsksForItsFloorWhenExactlyOnePlayerStandsOnIt) {
     res::set_root(GameHarness::default_resource_root());

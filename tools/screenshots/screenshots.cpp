@@ -7,7 +7,8 @@
 #include <string>
 
 #include "harness/game_harness.hpp"
-#include "platform/window.hpp"
+#include "base/sprite.hpp"
+#include "platform/media.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    media::start();
+    Media media;
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
     const std::pair<int, int> size = argc >= 4 ? std::pair{std::atoi(argv[2]), std::atoi(argv[3])} : std::pair{800, 450};
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
             std::cout << path << std::endl;
         }
     }
+    Sprite::release_class_pictures();
     return 0;
 }

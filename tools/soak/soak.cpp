@@ -34,7 +34,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "harness/game_harness.hpp"
-#include "platform/window.hpp"
+#include "platform/media.hpp"
 
 namespace {
 
@@ -239,9 +239,15 @@ int main(int argc, char** argv) {
     std::cout << "Soak seed " << seed << ": " << minutes << " minutes of game time (repeat with --seed " << seed
               << ")" << std::endl;
     try {
-        media::start();
-        Soak soak(seed, static_cast<long long>(minutes * 60'000));
-        return soak.run();
+        Media media;
+        int status = 0;
+        {
+            Soak soak(seed, static_cast<long long>(minutes * 60'000));
+            status = soak.run();
+        }
+        // The class-wide pictures go while the libraries that made them still run.
+        Sprite::release_class_pictures();
+        return status;
     } catch (const std::exception& error) {
         std::cout << "Soak stopped by an exception: " << error.what() << std::endl;
         return 1;

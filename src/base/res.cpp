@@ -1,4 +1,4 @@
-#include "res.hpp"
+#include "base/res.hpp"
 
 #include <filesystem>
 
