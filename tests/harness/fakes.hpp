@@ -116,7 +116,9 @@ public:
         if (picture_.width() != size.first || picture_.height() != size.second) {
             picture_ = Picture::blank(size.first, size.second);
         }
-        return picture_;
+        // Like a real window's picture, drawn in place: what the game draws
+        // into it (or into a part of it) is what the window shows.
+        return Picture::borrow(picture_.surface());
     }
     bool takes_size_requests() const override { return !fullscreen_ && !maximised; }
     bool fullscreen() const override { return fullscreen_; }
