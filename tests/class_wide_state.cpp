@@ -6,6 +6,7 @@
 #include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
 #include "platform/media.hpp"
+#include "sprites/background.hpp"
 #include "sprites/hpup.hpp"
 #include "sprites/living_object.hpp"
 
@@ -28,6 +29,8 @@ void ClassWideState::restore() const {
     // The difficulty values of the menu's default choice.
     LivingObject::_DROP_HEART_CHANCE = drop_heart_chance_;
     Hpup::_HEAL = heal_;
+    // No room's background stays decoded from a test's data into the next.
+    Background::let_go();
     // Music on, nothing requested yet, no stream: a test's stream is gone with it.
     MusicManager::set_stream(nullptr);
     MusicManager::set_sound(true);

@@ -52,6 +52,22 @@ const T& SpriteClass::Store<T>::get(const std::string& key) const {
     return *version.value;
 }
 
+template <class T>
+void SpriteClass::Store<T>::forget(const std::string& key) {
+    const auto found = slots_.find(key);
+    if (found == slots_.end()) return;
+    found->second.current.value.reset();
+    found->second.previous.reset();
+}
+
+template <class T>
+bool SpriteClass::Store<T>::holds(const std::string& key) const {
+    const auto found = slots_.find(key);
+    if (found == slots_.end()) return false;
+    const Slot& slot = found->second;
+    return slot.current.value.has_value() || (slot.previous && slot.previous->value.has_value());
+}
+
 SpriteClass::SpriteClass(std::string name, Prepare prepare) : name_(std::move(name)), prepare_(std::move(prepare)) {}
 
 SpriteClass::~SpriteClass() { Sprite::remove_sprite_class(*this); }

@@ -45,6 +45,11 @@ public:
 
     // The picture at `relative_path` below the image directory, loaded on first use only.
     const Picture& base_picture(const std::string& relative_path);
+    // Lets go of the base picture at `relative_path`; the next use loads it again.
+    void forget_base_picture(const std::string& relative_path) { base_pictures_.erase(relative_path); }
+    bool holds_base_picture(const std::string& relative_path) const {
+        return base_pictures_.contains(relative_path);
+    }
     // The base picture of a sheet that views are cut from in source pixels;
     // throws InstallationError naming the file and the size it needs when it
     // is smaller than min_width x min_height.
@@ -70,6 +75,12 @@ public:
     const Picture& picture(const std::string& key) const { return pictures_.get(key); }
     const std::vector<Picture>& frames(const std::string& key) const { return frames_.get(key); }
 
+    // Lets go of the pictures made under `key` (of this size and the last);
+    // its recipe stays, so the next picture(key) makes it again.
+    void forget_picture(const std::string& key) { pictures_.forget(key); }
+    // Whether a picture made under `key` is held in memory.
+    bool holds_picture(const std::string& key) const { return pictures_.holds(key); }
+
     void set_font(const std::string& key, Font font);
     const Font& font(const std::string& key) const { return fonts_.get(key); }
 
@@ -85,6 +96,8 @@ private:
         void set(const std::string& key, T value);
         const T& get(const std::string& key) const;
         void clear() { slots_.clear(); }
+        void forget(const std::string& key);
+        bool holds(const std::string& key) const;
 
         mutable int made = 0;
 

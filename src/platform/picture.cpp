@@ -110,6 +110,16 @@ Picture Picture::load(const std::string& path) {
     return Picture(std::move(argb), false);
 }
 
+void Picture::check(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw std::runtime_error("Cannot load picture " + path + ": " + SDL_GetError());
+    }
+    const bool png = IMG_isPNG(file) != 0;
+    SDL_RWclose(file);
+    if (!png) throw std::runtime_error("Cannot load picture " + path + ": not a PNG file");
+}
+
 Picture Picture::blank(int width, int height) {
     auto surface = own(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, kAlphaFormat));
     SDL_FillRect(surface.get(), nullptr, 0);

@@ -23,6 +23,9 @@ public:
 
     // Loads a PNG; throws std::runtime_error naming the file when it cannot.
     static Picture load(const std::string& path);
+    // Throws as load would when the file cannot be opened or holds no PNG,
+    // without decoding it: a cheap check for pictures loaded later.
+    static void check(const std::string& path);
     // A fully transparent ARGB picture.
     static Picture blank(int width, int height);
     // Wraps a surface that someone else owns (the window's picture); it is

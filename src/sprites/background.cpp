@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/res.hpp"
+
 namespace {
 
 std::string picture_path(const std::string& name) { return "room/room_" + name + ".png"; }
@@ -20,10 +22,10 @@ SpriteClass& Background::sprite_class() {
 
 Background::Background(std::string picture_name) : Sprite(sprite_class()), name(std::move(picture_name)) {
     if (std::find(known_names_.begin(), known_names_.end(), name) == known_names_.end()) {
-        SpriteClass& cls = sprite_class();
-        cls.base_picture(picture_path(name));  // a missing picture fails here, before the name is kept
+        // A missing picture fails here, when the room is read, before the name is kept.
+        Picture::check(res::IMG_DIR + picture_path(name));
         known_names_.push_back(name);
-        if (room_width_ > 0) rescale(cls, name);
+        if (room_width_ > 0) rescale(sprite_class(), name);
     }
     width = 13;
     height = 9;
@@ -32,19 +34,41 @@ Background::Background(std::string picture_name) : Sprite(sprite_class()), name(
 
 void Background::rescale(SpriteClass& cls, const std::string& picture_name) {
     const std::string path = picture_path(picture_name);
-    const Picture base = cls.base_picture(path);
     const int width = room_width_;
     const int height = room_height_;
+    // The source is loaded only when the scaled picture is first asked for.
     cls.prepare_made(picture_name, path + "@" + std::to_string(width) + "x" + std::to_string(height),
-                     [base, width, height] {
-                         Picture scaled = base.scaled(width, height);
+                     [&cls, path, width, height] {
+                         Picture scaled = cls.base_picture(path).scaled(width, height);
                          scaled.optimize_for_drawing();
                          return scaled;
                      });
 }
 
+void Background::keep(const std::string& shown) {
+    if (!kept_names_.empty() && kept_names_.front() == shown) return;
+    std::erase(kept_names_, shown);
+    kept_names_.insert(kept_names_.begin(), shown);
+    SpriteClass& cls = sprite_class();
+    while (kept_names_.size() > KEPT) {
+        cls.forget_picture(kept_names_.back());
+        cls.forget_base_picture(picture_path(kept_names_.back()));
+        kept_names_.pop_back();
+    }
+}
+
+void Background::let_go() {
+    SpriteClass& cls = sprite_class();
+    for (const std::string& kept : kept_names_) {
+        cls.forget_picture(kept);
+        cls.forget_base_picture(picture_path(kept));
+    }
+    kept_names_.clear();
+}
+
 Picture Background::image() const {
     // Before any window is known there is nothing scaled to show.
     if (room_width_ <= 0) return {};
+    keep(name);
     return sprite_class().picture(name);
 }

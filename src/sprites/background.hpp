@@ -7,8 +7,17 @@
 
 // The picture behind a room, chosen by name: img/room/room_<name>.png over
 // the whole 13 x 9 grid.
+//
+// A background is decoded and scaled when its room is first shown, not when
+// the floors are read: only the room on screen and the one before it keep
+// their pictures (stepping back through a door costs nothing), the rest are
+// let go and made again if their rooms come back.
 class Background : public Sprite {
 public:
+    // How many backgrounds keep their pictures: the room shown and the last one.
+    static constexpr std::size_t KEPT = 2;
+
+    // Throws when the picture is missing or no PNG; it is decoded only when shown.
     explicit Background(std::string name);
     static SpriteClass& sprite_class();
 
@@ -16,14 +25,23 @@ public:
     Picture image() const override;
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 
+    // The names whose pictures are kept, the one shown last first.
+    static const std::vector<std::string>& kept_names() { return kept_names_; }
+    // Lets go of every kept picture (the test listener, between tests).
+    static void let_go();
+
     std::string name;
 
 private:
     static void rescale(SpriteClass& cls, const std::string& name);
+    // Notes that `name` is on screen and lets go of the pictures of any
+    // name beyond the last KEPT shown.
+    static void keep(const std::string& name);
 
-    // Every name seen since start; a resize rescales them all, also the
-    // names that only rooms of other floors use.
+    // Every name seen since start; a resize notes the new size for them all
+    // (scaling nothing until a name is shown).
     static inline std::vector<std::string> known_names_;
+    static inline std::vector<std::string> kept_names_;
     // The room area of the render context last given: its width without the
     // sidebar, and the whole window height. Zero until the first one.
     static inline int room_width_ = 0;

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
@@ -19,7 +25,7 @@ protected:
         for (const char* folder : {"img", "font"}) {
             std::filesystem::copy(shipped + "/" + folder, tree.mkdir(folder), std::filesystem::copy_options::recursive);
         }
-        for (const char* name : {"hall", "crypt"}) {
+        for (const char* name : {"hall", "crypt", "kept_a", "kept_b", "kept_c"}) {
             std::filesystem::copy_file(shipped + "/img/room/room_default.png",
                                        tree.path() + "/img/room/room_" + name + ".png",
                                        std::filesystem::copy_options::overwrite_existing);
@@ -31,6 +37,18 @@ protected:
 };
 
 std::pair<int, int> size_of(const Picture& picture) { return {picture.width(), picture.height()}; }
+
+bool same_pixels(const Picture& a, const Picture& b) {
+    if (size_of(a) != size_of(b)) return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+std::string path_of(const std::string& name) { return "room/room_" + name + ".png"; }
 
 }  // namespace
 
@@ -64,4 +82,91 @@ TEST_F(Backgrounds, AMissingPictureFailsAndIsNotRememberedForResizes) {
     Sprite::_update_render_context(*harness.render_context);
     EXPECT_ANY_THROW(Background("nowhere"));
     EXPECT_NO_THROW(Sprite::_update_render_context(*harness.render_context));
+}
+
+TEST_F(Backgrounds, AreDecodedWhenFirstShownAndOnlyTheLastTwoShownAreKept) {
+    GameHarness harness;
+    res::set_root(tree.path());
+    RenderContext& window = *harness.render_context;
+    Sprite::_update_render_context(window);
+    SpriteClass& cls = Background::sprite_class();
+    const std::vector<std::string> names = {"kept_a", "kept_b", "kept_c"};
+    std::vector<std::shared_ptr<Background>> rooms;
+    for (const std::string& name : names) rooms.push_back(std::make_shared<Background>(name));
+    for (const std::string& name : names) {
+        EXPECT_FALSE(cls.holds_base_picture(path_of(name))) << name << " was decoded when its room was read";
+        EXPECT_FALSE(cls.holds_picture(name)) << name;
+    }
+    struct Step {
+        std::size_t shown;
+        std::vector<std::string> kept;  // the one shown last first
+    };
+    const std::vector<Step> steps = {
+        {0, {"kept_a"}},
+        {1, {"kept_b", "kept_a"}},
+        {0, {"kept_a", "kept_b"}},  // stepping back keeps both
+        {2, {"kept_c", "kept_a"}},  // a third lets the oldest go
+        {2, {"kept_c", "kept_a"}},
+        {1, {"kept_b", "kept_c"}},  // a room let go comes back
+    };
+    const std::pair<int, int> room_area{window.resolution.first - window.sidebar_width, window.resolution.second};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(names[step.shown]);
+        const Picture shown = rooms[step.shown]->image();
+        EXPECT_TRUE(same_pixels(shown, Picture::load(res::IMG_DIR + path_of(names[step.shown]))
+                                           .scaled(room_area.first, room_area.second)));
+        EXPECT_EQ(Background::kept_names(), step.kept);
+        for (const std::string& name : names) {
+            const bool kept = std::find(step.kept.begin(), step.kept.end(), name) != step.kept.end();
+            EXPECT_EQ(cls.holds_picture(name), kept) << name;
+            EXPECT_EQ(cls.holds_base_picture(path_of(name)), kept) << name;
+        }
+    }
+    // A resize scales only what is shown after it.
+    window.resize({1600, 900});
+    Sprite::_update_render_context(window);
+    const std::pair<int, int> larger{window.resolution.first - window.sidebar_width, window.resolution.second};
+    EXPECT_EQ(size_of(rooms[0]->image()), larger);
+    EXPECT_EQ(Background::kept_names(), (std::vector<std::string>{"kept_a", "kept_b"}));
+    EXPECT_FALSE(cls.holds_picture("kept_c"));
+}
+
+TEST_F(Backgrounds, ABrokenPictureFailsWhenItsRoomIsReadOrFirstShownNamingTheFile) {
+    struct Broken {
+        std::string what;
+        std::string contents;  // empty: a folder in the picture's place
+        bool fails_when_read;
+    };
+    const std::string shipped = GameHarness::default_resource_root() + "/img/room/room_default.png";
+    std::ifstream in(shipped, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<Broken> cases = {
+        {"not a PNG", "GIF89a not a png", true},
+        {"a folder", "", true},
+        {"cut short after its header", png.substr(0, 80), false},
+    };
+    GameHarness harness;
+    res::set_root(tree.path());
+    Sprite::_update_render_context(*harness.render_context);
+    int index = 0;
+    for (const Broken& broken : cases) {
+        SCOPED_TRACE(broken.what);
+        const std::string name = "broken_" + std::to_string(index++);
+        if (broken.contents.empty()) {
+            tree.mkdir("img/" + path_of(name));
+        } else {
+            tree.write("img/" + path_of(name), broken.contents);
+        }
+        bool read = false;
+        try {
+            Background room(name);
+            read = true;
+            (void)room.image();
+            ADD_FAILURE() << "a broken picture was shown";
+        } catch (const std::runtime_error& failure) {
+            EXPECT_NE(std::string(failure.what()).find(path_of(name)), std::string::npos) << failure.what();
+        }
+        EXPECT_EQ(read, !broken.fails_when_read);
+    }
+    EXPECT_ANY_THROW(Background("nowhere"));
 }
