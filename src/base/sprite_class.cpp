@@ -79,6 +79,7 @@ void SpriteClass::update_render_context(const Viewport* viewport) {
 
 void SpriteClass::release() {
     base_pictures_.clear();
+    checked_sizes_.clear();
     pictures_.clear();
     frames_.clear();
     fonts_.clear();
@@ -93,14 +94,21 @@ const Picture& SpriteClass::base_picture(const std::string& relative_path) {
     return found->second;
 }
 
-const Picture& SpriteClass::sheet(const std::string& relative_path, int min_width, int min_height) {
-    const Picture& picture = base_picture(relative_path);
-    if (picture.width() < min_width || picture.height() < min_height) {
-        throw InstallationError("Picture " + res::IMG_DIR + relative_path + " is " + std::to_string(picture.width()) +
-                                " x " + std::to_string(picture.height()) + " pixels; its frames need at least " +
+std::pair<int, int> SpriteClass::check_picture(const std::string& relative_path) {
+    auto found = checked_sizes_.find(relative_path);
+    if (found == checked_sizes_.end()) {
+        found = checked_sizes_.emplace(relative_path, Picture::check(res::IMG_DIR + relative_path)).first;
+    }
+    return found->second;
+}
+
+void SpriteClass::check_sheet(const std::string& relative_path, int min_width, int min_height) {
+    const auto [width, height] = check_picture(relative_path);
+    if (width < min_width || height < min_height) {
+        throw InstallationError("Picture " + res::IMG_DIR + relative_path + " is " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels; its frames need at least " +
                                 std::to_string(min_width) + " x " + std::to_string(min_height));
     }
-    return picture;
 }
 
 void SpriteClass::prepare_picture(const std::string& key, const std::string& relative_path, double width_tiles,
@@ -108,7 +116,7 @@ void SpriteClass::prepare_picture(const std::string& key, const std::string& rel
     const int tile = Sprite::tile_size;
     const int width = static_cast<int>(width_tiles * tile);
     const int height = static_cast<int>(height_tiles * tile);
-    base_picture(relative_path);  // a missing file fails now, not when first drawn
+    check_picture(relative_path);  // a missing file fails now, not when first drawn
     pictures_.prepare(key, recipe_of(relative_path, width, height), 1LL * width * height,
                       [this, relative_path, width, height] {
                           Picture scaled = base_picture(relative_path).scaled(width, height);
@@ -122,7 +130,7 @@ void SpriteClass::prepare_frames(const std::string& key, const std::string& rela
     const int tile = Sprite::tile_size;
     const int frame_w = std::max(static_cast<int>(frame_width_tiles * tile), 1);
     const int frame_h = std::max(static_cast<int>(frame_height_tiles * tile), 1);
-    base_picture(relative_path);
+    check_picture(relative_path);
     frames_.prepare(key, recipe_of(relative_path, frame_w * count, frame_h) + "/" + std::to_string(count),
                     1LL * frame_w * count * frame_h, [this, relative_path, count, frame_w, frame_h] {
                         const Picture sheet = base_picture(relative_path).scaled(frame_w * count, frame_h);

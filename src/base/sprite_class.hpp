@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/font.hpp"
@@ -50,10 +51,15 @@ public:
     bool holds_base_picture(const std::string& relative_path) const {
         return base_pictures_.contains(relative_path);
     }
-    // The base picture of a sheet that views are cut from in source pixels;
-    // throws InstallationError naming the file and the size it needs when it
-    // is smaller than min_width x min_height.
-    const Picture& sheet(const std::string& relative_path, int min_width, int min_height);
+    // Checks once that the picture at `relative_path` is there and is a PNG
+    // and returns its size, reading only the file's header: preparing a class
+    // fails on a broken file at once, and decodes nothing until a picture is
+    // first drawn.
+    std::pair<int, int> check_picture(const std::string& relative_path);
+    // Checks a sheet that views are cut from in source pixels; throws
+    // InstallationError naming the file and the size it needs when it is
+    // smaller than min_width x min_height.
+    void check_sheet(const std::string& relative_path, int min_width, int min_height);
 
     // The base picture scaled to the given size in tiles of the current tile
     // size, kept under `key`.
@@ -119,6 +125,7 @@ private:
     Prepare prepare_;
     int prepared_tile_size_ = 0;
     std::unordered_map<std::string, Picture> base_pictures_;
+    std::unordered_map<std::string, std::pair<int, int>> checked_sizes_;
     Store<Picture> pictures_;
     Store<std::vector<Picture>> frames_;
     Store<Font> fonts_;

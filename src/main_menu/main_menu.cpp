@@ -12,6 +12,7 @@
 namespace {
 
 const std::string OVERLAY_KEY = "overlay";
+const std::string OVERLAY_PATH = "menu/overlay.png";
 
 struct Entry {
     const char* text;
@@ -40,9 +41,9 @@ constexpr std::array<Difficulty, 3> DIFFICULTIES{{
 
 void prepare_menu(SpriteClass& cls, const Viewport* viewport) {
     const auto [width, height] = menu_resolution(viewport);
-    const Picture overlay = cls.base_picture("menu/overlay.png");
-    cls.prepare_made(OVERLAY_KEY, "menu/overlay.png@" + std::to_string(width) + "x" + std::to_string(height),
-                     [overlay, w = width, h = height] { return overlay.scaled(w, h); });
+    cls.check_picture(OVERLAY_PATH);
+    cls.prepare_made(OVERLAY_KEY, OVERLAY_PATH + "@" + std::to_string(width) + "x" + std::to_string(height),
+                     [&cls, w = width, h = height] { return cls.base_picture(OVERLAY_PATH).scaled(w, h); });
 }
 
 }  // namespace

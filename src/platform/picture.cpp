@@ -13,6 +13,8 @@ constexpr Uint32 kAlphaFormat = SDL_PIXELFORMAT_ARGB8888;
 // The window's own format on every driver we run on; opaque pictures use it
 // so that drawing them onto the window is a plain copy.
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+// What SDL_image makes of a PNG with 8-bit red, green, blue and alpha.
+constexpr Uint32 kDecodedFormat = SDL_PIXELFORMAT_ABGR8888;
 
 std::shared_ptr<SDL_Surface> own(SDL_Surface* surface) {
     if (surface == nullptr) {
@@ -21,6 +23,32 @@ std::shared_ptr<SDL_Surface> own(SDL_Surface* surface) {
     return {surface, SDL_FreeSurface};
 }
 
+// Turns RGBA-byte pixels (kDecodedFormat) into kAlphaFormat, or into
+// kOpaqueFormat with the unused byte zero, as SDL's conversion writes it.
+void swap_red_and_blue(SDL_Surface* decoded, bool opaque) {
+    const Uint32 kept = opaque ? 0x0000FF00u : 0xFF00FF00u;
+    SDL_LockSurface(decoded);
+    for (int y = 0; y < decoded->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(decoded->pixels) + y * decoded->pitch);
+        for (int x = 0; x < decoded->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & kept) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
+    SDL_UnlockSurface(decoded);
+}
+
+// A surface of another 32-bit format over the same pixels; it keeps their owner alive.
+std::shared_ptr<SDL_Surface> rewrapped(std::shared_ptr<SDL_Surface> owner, Uint32 format) {
+    SDL_Surface* raw =
+        SDL_CreateRGBSurfaceWithFormatFrom(owner->pixels, owner->w, owner->h, 32, owner->pitch, format);
+    if (raw == nullptr) {
+        throw std::runtime_error(std::string("Picture operation failed: ") + SDL_GetError());
+    }
+    return {raw, [owner = std::move(owner)](SDL_Surface* surface) { SDL_FreeSurface(surface); }};
+}
+
+// Alpha is the top byte in kAlphaFormat and in kDecodedFormat alike.
 bool every_pixel_opaque(SDL_Surface* argb) {
     SDL_LockSurface(argb);
     bool opaque = true;
@@ -102,6 +130,16 @@ Picture Picture::load(const std::string& path) {
         throw std::runtime_error("Cannot load picture " + path + ": " + IMG_GetError());
     }
     auto loaded = own(raw);
+    if (raw->format->format == kDecodedFormat) {
+        // Our PNGs decode as RGBA bytes: put red and blue where our formats
+        // keep them in place, rather than convert into new pixels (twice for
+        // an opaque picture). The same values SDL's conversion gives.
+        const bool opaque = every_pixel_opaque(raw);
+        swap_red_and_blue(raw, opaque);
+        auto surface = rewrapped(std::move(loaded), opaque ? kOpaqueFormat : kAlphaFormat);
+        if (!opaque) bleed_edges(surface.get());
+        return Picture(std::move(surface), opaque);
+    }
     auto argb = own(SDL_ConvertSurfaceFormat(loaded.get(), kAlphaFormat, 0));
     if (every_pixel_opaque(argb.get())) {
         return Picture(own(SDL_ConvertSurfaceFormat(argb.get(), kOpaqueFormat, 0)), true);
@@ -110,14 +148,24 @@ Picture Picture::load(const std::string& path) {
     return Picture(std::move(argb), false);
 }
 
-void Picture::check(const std::string& path) {
+std::pair<int, int> Picture::check(const std::string& path) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) {
         throw std::runtime_error("Cannot load picture " + path + ": " + SDL_GetError());
     }
+    // A PNG opens with its signature and then its header chunk (IHDR), whose
+    // first fields are the width and the height.
     const bool png = IMG_isPNG(file) != 0;
+    Uint8 chunk_start[16] = {};
+    const bool read = png && SDL_RWread(file, chunk_start, 1, sizeof chunk_start) == sizeof chunk_start;
+    const Uint32 width = read ? SDL_ReadBE32(file) : 0;
+    const Uint32 height = read ? SDL_ReadBE32(file) : 0;
     SDL_RWclose(file);
-    if (!png) throw std::runtime_error("Cannot load picture " + path + ": not a PNG file");
+    if (!read || std::string(reinterpret_cast<const char*>(chunk_start) + 12, 4) != "IHDR" || width == 0 ||
+        height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
+        throw std::runtime_error("Cannot load picture " + path + ": not a PNG file");
+    }
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 Picture Picture::blank(int width, int height) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.hpp"
@@ -23,9 +24,10 @@ public:
 
     // Loads a PNG; throws std::runtime_error naming the file when it cannot.
     static Picture load(const std::string& path);
-    // Throws as load would when the file cannot be opened or holds no PNG,
-    // without decoding it: a cheap check for pictures loaded later.
-    static void check(const std::string& path);
+    // The size of the PNG at `path`, read from its header without decoding
+    // it: a cheap check for pictures loaded later. Throws as load would when
+    // the file cannot be opened or holds no PNG.
+    static std::pair<int, int> check(const std::string& path);
     // A fully transparent ARGB picture.
     static Picture blank(int width, int height);
     // Wraps a surface that someone else owns (the window's picture); it is

@@ -18,13 +18,13 @@ constexpr std::array<Facing, 4> SHEET_ORDER = {Facing::FACING_LEFT, Facing::FACI
 
 SpriteClass::Prepare Arrow::prepare_views(std::string sheet_path) {
     return [sheet_path](SpriteClass& cls, const Viewport*) {
-        const Picture sheet = cls.sheet(sheet_path, static_cast<int>(SHEET_ORDER.size()) * VIEW_SIZE, VIEW_SIZE);
+        cls.check_sheet(sheet_path, static_cast<int>(SHEET_ORDER.size()) * VIEW_SIZE, VIEW_SIZE);
         const int tile = tile_size;
         for (std::size_t i = 0; i < SHEET_ORDER.size(); ++i) {
             const Rect in{static_cast<int>(i) * VIEW_SIZE, 0, VIEW_SIZE, VIEW_SIZE};
             const std::string recipe = sheet_path + "#" + std::to_string(i) + "@" + std::to_string(tile);
-            cls.prepare_made(facing_name(SHEET_ORDER[i]), recipe, [sheet, in, tile] {
-                Picture scaled = sheet.view(in).scaled(tile, tile);
+            cls.prepare_made(facing_name(SHEET_ORDER[i]), recipe, [&cls, sheet_path, in, tile] {
+                Picture scaled = cls.base_picture(sheet_path).view(in).scaled(tile, tile);
                 scaled.optimize_for_drawing();
                 return scaled;
             });

@@ -70,7 +70,7 @@ SpriteClass::Prepare Doorway::prepare_views(std::string locked_sheet) {
         const int tile = Sprite::tile_size;
         for (bool locked : {false, true}) {
             const std::string& path = locked ? locked_sheet : OPEN_SHEET;
-            const Picture sheet = cls.sheet(path, SHEET_WIDTH, SHEET_HEIGHT);
+            cls.check_sheet(path, SHEET_WIDTH, SHEET_HEIGHT);
             for (const View& view : VIEWS) {
                 const Rect in = view.in_sheet;
                 const int w = view.width_tiles * tile;
@@ -78,8 +78,8 @@ SpriteClass::Prepare Doorway::prepare_views(std::string locked_sheet) {
                 const std::string recipe = path + "#" + std::to_string(in.x) + "," + std::to_string(in.y) + "," +
                                            std::to_string(in.w) + "," + std::to_string(in.h) + "@" +
                                            std::to_string(w) + "x" + std::to_string(h);
-                cls.prepare_made(view_key(locked, view.facing), recipe, [sheet, in, w, h] {
-                    Picture scaled = sheet.view(in).scaled(w, h);
+                cls.prepare_made(view_key(locked, view.facing), recipe, [&cls, path, in, w, h] {
+                    Picture scaled = cls.base_picture(path).view(in).scaled(w, h);
                     scaled.optimize_for_drawing();
                     return scaled;
                 });

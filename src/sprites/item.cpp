@@ -8,10 +8,10 @@ const std::string PICTURE_KEY = "item";
 
 std::string picture_path(const std::string& name) { return "items" + name + ".png"; }
 
-// Loads the source picture before the class registers, so a missing file
+// Checks the source picture before the class registers, so a missing file
 // fails the construction without leaving a half-prepared class behind.
 SpriteClass& with_source_picture(SpriteClass& sprite_class, const std::string& name) {
-    sprite_class.base_picture(picture_path(name));
+    sprite_class.check_picture(picture_path(name));
     return sprite_class;
 }
 

@@ -61,9 +61,9 @@ void prepare_plain(SpriteClass& cls, const std::string& key, const std::string& 
                    int height_tiles) {
     const int width = width_tiles * Sprite::tile_size;
     const int height = height_tiles * Sprite::tile_size;
-    const Picture base = cls.base_picture(path);
+    cls.check_picture(path);
     cls.prepare_made(key, path + "@" + std::to_string(width) + "x" + std::to_string(height),
-                     [base, width, height] { return base.scaled(width, height); });
+                     [&cls, path, width, height] { return cls.base_picture(path).scaled(width, height); });
 }
 
 // Everything is scaled here, once per window size. The icons never change,

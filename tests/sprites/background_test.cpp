@@ -97,11 +97,11 @@ TEST_F(Backgrounds, AreDecodedWhenFirstShownAndOnlyTheLastTwoShownAreKept) {
         EXPECT_FALSE(cls.holds_base_picture(path_of(name))) << name << " was decoded when its room was read";
         EXPECT_FALSE(cls.holds_picture(name)) << name;
     }
-    struct Step {
+    struct Showing {
         std::size_t shown;
         std::vector<std::string> kept;  // the one shown last first
     };
-    const std::vector<Step> steps = {
+    const std::vector<Showing> steps = {
         {0, {"kept_a"}},
         {1, {"kept_b", "kept_a"}},
         {0, {"kept_a", "kept_b"}},  // stepping back keeps both
@@ -110,7 +110,7 @@ TEST_F(Backgrounds, AreDecodedWhenFirstShownAndOnlyTheLastTwoShownAreKept) {
         {1, {"kept_b", "kept_c"}},  // a room let go comes back
     };
     const std::pair<int, int> room_area{window.resolution.first - window.sidebar_width, window.resolution.second};
-    for (const Step& step : steps) {
+    for (const Showing& step : steps) {
         SCOPED_TRACE(names[step.shown]);
         const Picture shown = rooms[step.shown]->image();
         EXPECT_TRUE(same_pixels(shown, Picture::load(res::IMG_DIR + path_of(names[step.shown]))
