@@ -43,11 +43,9 @@ std::optional<std::string> track_problem(const std::string& path) {
 
 MixerMusicStream::MixerMusicStream(bool audio_open) : audio_open_(audio_open) {}
 
-MixerMusicStream::~MixerMusicStream() {
-    if (music_ != nullptr) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music_);
-    }
+void MixerMusicStream::HaltAndFree::operator()(_Mix_Music* music) const {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
 }
 
 void MixerMusicStream::load_and_loop(const std::string& path) {
@@ -58,9 +56,8 @@ void MixerMusicStream::load_and_loop(const std::string& path) {
         throw std::runtime_error("Cannot load music " + path + ": " + Mix_GetError());
     }
     Mix_HaltMusic();
-    if (music_ != nullptr) Mix_FreeMusic(music_);
-    music_ = loaded;
-    Mix_PlayMusic(music_, -1);
+    music_.reset(loaded);
+    Mix_PlayMusic(music_.get(), -1);
 }
 
 void MixerMusicStream::stop() {
@@ -68,9 +65,9 @@ void MixerMusicStream::stop() {
 }
 
 void MixerMusicStream::loop_loaded() {
-    if (audio_open_ && music_ != nullptr) Mix_PlayMusic(music_, -1);
+    if (audio_open_ && music_ != nullptr) Mix_PlayMusic(music_.get(), -1);
 }
 
 std::optional<std::string> MixerMusicStream::problem(const std::string& path) const { return track_problem(path); }
 
-double MixerMusicStream::loaded_duration() const { return music_ != nullptr ? Mix_MusicDuration(music_) : -1.0; }
+double MixerMusicStream::loaded_duration() const { return music_ != nullptr ? Mix_MusicDuration(music_.get()) : -1.0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,7 +24,6 @@ public:
 class MixerMusicStream final : public MusicStream {
 public:
     explicit MixerMusicStream(bool audio_open);
-    ~MixerMusicStream() override;
     void load_and_loop(const std::string& path) override;
     void stop() override;
     void loop_loaded() override;
@@ -32,8 +32,13 @@ public:
     double loaded_duration() const;
 
 private:
+    // Halts the track before freeing it: the mixer must not read freed data.
+    struct HaltAndFree {
+        void operator()(_Mix_Music* music) const;
+    };
     bool audio_open_;
-    _Mix_Music* music_ = nullptr;
+    // One owner of the decoded track, so the stream moves but never copies.
+    std::unique_ptr<_Mix_Music, HaltAndFree> music_;
 };
 
 // Why the track file at `path` cannot be played, or nothing when it can. With

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/temp_tree.hpp"
@@ -42,3 +43,7 @@ TEST(MusicStream, ASilentStreamStillRefusesATrackThatCannotPlay) {
         }
     }
 }
+
+// The stream owns the decoded track: a copy would free it twice.
+static_assert(!std::is_copy_constructible_v<MixerMusicStream> && !std::is_copy_assignable_v<MixerMusicStream>);
+static_assert(std::is_nothrow_move_constructible_v<MixerMusicStream>);
