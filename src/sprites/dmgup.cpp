@@ -11,5 +11,5 @@ SpriteClass& Dmgup::sprite_class() {
 
 void Dmgup::apply_to(Player& player) const {
     ++player.dmg_ups;
-    for (const WeaponPtr& weapon : player.weapon_list) ++weapon->attack_damage;
+    for (const auto& weapon : player.weapon_list) ++weapon->attack_damage;
 }

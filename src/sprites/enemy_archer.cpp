@@ -8,8 +8,7 @@ SpriteClass& EnemyArcher::sprite_class() {
 EnemyArcher::EnemyArcher() : Enemy(sprite_class()) {
     lifes = 2;
     max_lifes = 2;
-    weapon_list = {std::make_shared<SpitBow>()};
-    selected_weapon = weapon_list.front();
+    arm(make_weapons<SpitBow>());
     target_distance = 3;
 }
 

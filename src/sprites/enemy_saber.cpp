@@ -8,7 +8,6 @@ SpriteClass& EnemySaber::sprite_class() {
 EnemySaber::EnemySaber() : Enemy(sprite_class()) {
     lifes = 3;
     max_lifes = 3;
-    weapon_list = {std::make_shared<Sword>()};
-    selected_weapon = weapon_list.front();
+    arm(make_weapons<Sword>());
     target_distance = 0;
 }

@@ -1,6 +1,7 @@
 #include "sprites/living_object.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "base/context.hpp"
@@ -59,14 +60,20 @@ void LivingObject::push_stones_on(const Position& target, Context& context) {
     }
 }
 
+void LivingObject::arm(WeaponList weapons) {
+    weapon_list = std::move(weapons);
+    selected_weapon = weapon_list.empty() ? nullptr : weapon_list.front().get();
+}
+
 void LivingObject::swap() {
     if (move_cooldown_current > 0 || weapon_list.empty()) return;
-    const auto current = std::find(weapon_list.begin(), weapon_list.end(), selected_weapon);
+    const auto current = std::find_if(weapon_list.begin(), weapon_list.end(),
+                                      [this](const auto& weapon) { return weapon.get() == selected_weapon; });
     const std::size_t old_index = static_cast<std::size_t>(current - weapon_list.begin());
     std::size_t next = old_index + 1;
     if (next >= weapon_list.size()) next = 0;
     if (next == old_index) return;
-    selected_weapon = weapon_list[next];
+    selected_weapon = weapon_list[next].get();
     moving = false;
     move_cooldown_current = move_cooldown();
 }
@@ -105,7 +112,7 @@ void LivingObject::attack(Context& context, SpriteType sprite_type) {
     if (move_cooldown_current > 0 || !selected_weapon) return;
     moving = false;
     // A bow's shot shows no swing; everything else, the archer's spit included, does.
-    if (!dynamic_cast<Bow*>(selected_weapon.get())) attack_phase = 1;
+    if (!dynamic_cast<Bow*>(selected_weapon)) attack_phase = 1;
     move_cooldown_current = move_cooldown();
     selected_weapon->attack(context, sprite_type, *position, facing);
 }

@@ -26,6 +26,8 @@ public:
 
     // Tries one step towards `facing`; refused while the cooldown runs.
     virtual void move(Facing direction, Context& context);
+    // Takes these weapons and holds the first.
+    void arm(WeaponList weapons);
     // Selects the next weapon of weapon_list.
     void swap();
     // The per-frame timers: animation, flashes, cooldown and attack phase.
@@ -61,8 +63,8 @@ public:
     double heal_current = 0;
     int lifes = 0;
     int max_lifes = 0;
-    std::vector<WeaponPtr> weapon_list;
-    WeaponPtr selected_weapon;
+    WeaponList weapon_list;
+    Weapon* selected_weapon = nullptr;
     // Shadows the class's _MOVE_COOLDOWN for this creature alone (the player after speed-ups).
     std::optional<double> own_move_cooldown;
 

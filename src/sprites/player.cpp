@@ -45,8 +45,7 @@ Player::Player() : LivingObject(sprite_class(), _WIDTH, _HEIGHT) {
     lifes = 8;
     max_lifes = 8;
     facing = Facing::FACING_DOWN;
-    weapon_list = {std::make_shared<Sword>(), std::make_shared<Bow>()};
-    selected_weapon = weapon_list.front();
+    arm(make_weapons<Sword, Bow>());
 }
 
 void Player::update(Context& context) {
@@ -117,8 +116,8 @@ void Player::take_over_from(const Sprite& previous) {
     if (!old || !old->selected_weapon) return;
     const Weapon& chosen = *old->selected_weapon;
     // The very same kind of weapon: a subclass is another weapon. The last match wins.
-    for (const WeaponPtr& weapon : weapon_list) {
+    for (const auto& weapon : weapon_list) {
         const Weapon& offered = *weapon;
-        if (typeid(offered) == typeid(chosen)) selected_weapon = weapon;
+        if (typeid(offered) == typeid(chosen)) selected_weapon = weapon.get();
     }
 }

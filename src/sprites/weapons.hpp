@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/game_constants.hpp"
 #include "base/position.hpp"
@@ -46,7 +47,16 @@ protected:
     static void shoot(Context& context, const SpritePtr& projectile);
 };
 
-using WeaponPtr = std::shared_ptr<Weapon>;
+// A creature owns its weapons; the one in hand is only pointed at.
+using WeaponList = std::vector<std::unique_ptr<Weapon>>;
+
+// One new weapon of each kind, in order: make_weapons<Sword, Bow>().
+template <class... Kinds>
+WeaponList make_weapons() {
+    WeaponList weapons;
+    (weapons.push_back(std::make_unique<Kinds>()), ...);
+    return weapons;
+}
 
 // Hits the creature on the tile in front at once.
 class Sword : public Weapon {

@@ -30,20 +30,19 @@ protected:
 
 TEST_F(WeaponHandover, TheNextPlayerSelectsAWeaponOfTheVeryClassLastMatchWinning) {
     ASSERT_TRUE(next_player);
-    auto first_bow = std::make_shared<Bow>();
-    auto last_bow = std::make_shared<Bow>();
-    next_player->weapon_list = {first_bow, std::make_shared<Sword>(), last_bow};
-    next_player->selected_weapon = next_player->weapon_list[1];
-    old_player->selected_weapon = std::make_shared<Bow>();
+    next_player->arm(make_weapons<Bow, Sword, Bow>());
+    next_player->selected_weapon = next_player->weapon_list[1].get();
+    const Weapon* last_bow = next_player->weapon_list[2].get();
+    old_player->arm(make_weapons<Bow>());
     next.take_player_properties(old_player);
     EXPECT_EQ(next_player->selected_weapon, last_bow);
 }
 
 TEST_F(WeaponHandover, AWeaponOfAnotherOrDerivedClassChangesNothing) {
     ASSERT_TRUE(next_player);
-    const WeaponPtr before = next_player->selected_weapon;
-    for (WeaponPtr chosen : {WeaponPtr(std::make_shared<SpitBow>()), WeaponPtr(std::make_shared<LongBow>())}) {
-        old_player->selected_weapon = chosen;
+    const Weapon* before = next_player->selected_weapon;
+    for (auto chosen : {make_weapons<SpitBow>, make_weapons<LongBow>}) {
+        old_player->arm(chosen());
         next.take_player_properties(old_player);
         EXPECT_EQ(next_player->selected_weapon, before);
     }

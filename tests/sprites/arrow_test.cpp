@@ -15,11 +15,10 @@ using F = Facing;
 class ArrowTest : public CombatTest {
 protected:
     // A shooter with a drawn bow, standing in the room.
-    std::shared_ptr<TestCreature> archer_at(int x, int y, F facing, WeaponPtr bow = std::make_shared<Bow>()) {
+    std::shared_ptr<TestCreature> archer_at(int x, int y, F facing) {
         auto shooter = creature_with_lives(x, y, 8, SpriteType::PLAYER);
         shooter->facing = facing;
-        shooter->weapon_list = {bow};
-        shooter->selected_weapon = bow;
+        shooter->arm(make_weapons<Bow>());
         return shooter;
     }
 
@@ -87,8 +86,8 @@ TEST_F(ArrowTest, FliesThroughAStoneAndHitsTheEnemyBehindIt) {
 }
 
 TEST_F(ArrowTest, KeepsTheDamageOfTheMomentItWasShot) {
-    auto bow = std::make_shared<Bow>();
-    auto shooter = archer_at(2, 4, F::FACING_RIGHT, bow);
+    auto shooter = archer_at(2, 4, F::FACING_RIGHT);
+    Weapon* bow = shooter->selected_weapon;
     auto enemy = creature_with_lives(5, 4, 9);
     context.delta_t = 16;
     shooter->attack(context, SpriteType::ENEMY);

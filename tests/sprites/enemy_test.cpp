@@ -63,11 +63,11 @@ TEST(Enemy, KindsStartWithTheirLivesWeaponsAndDistance) {
     EXPECT_EQ(saber->lifes, 3);
     EXPECT_EQ(saber->max_lifes, 3);
     ASSERT_EQ(saber->weapon_list.size(), 1u);
-    EXPECT_NE(dynamic_cast<Sword*>(saber->selected_weapon.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Sword*>(saber->selected_weapon), nullptr);
     EXPECT_EQ(saber->target_distance, 0);
     EXPECT_EQ(archer->lifes, 2);
     ASSERT_EQ(archer->weapon_list.size(), 1u);
-    EXPECT_NE(dynamic_cast<SpitBow*>(archer->selected_weapon.get()), nullptr);
+    EXPECT_NE(dynamic_cast<SpitBow*>(archer->selected_weapon), nullptr);
     EXPECT_EQ(archer->target_distance, 3);
     EXPECT_EQ(shielder->lifes, 5);
     EXPECT_TRUE(shielder->weapon_list.empty());

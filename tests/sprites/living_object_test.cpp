@@ -162,34 +162,31 @@ TEST_F(LivingObjectTest, OwnCooldownShadowsTheClassValueForStepAndGlide) {
 
 TEST_F(LivingObjectTest, SwapCyclesThroughTheWeaponsAndCostsACooldown) {
     auto fighter = creature_at(5, 5);
-    fighter->weapon_list = {std::make_shared<Sword>(), std::make_shared<Bow>()};
-    fighter->selected_weapon = fighter->weapon_list[0];
+    fighter->arm(make_weapons<Sword, Bow>());
     fighter->attack_phase = 1;
     fighter->swap();
-    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[1]);
+    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[1].get());
     EXPECT_DOUBLE_EQ(fighter->move_cooldown_current, 200);
     EXPECT_EQ(fighter->attack_phase, 1);  // a swap leaves the attack alone
 
     fighter->swap();  // refused: the cooldown runs
-    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[1]);
+    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[1].get());
     fighter->move_cooldown_current = 0;
     fighter->swap();
-    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[0]);
+    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[0].get());
 }
 
 TEST_F(LivingObjectTest, SwapWithASingleWeaponCostsNothing) {
     auto fighter = creature_at(5, 5);
-    fighter->weapon_list = {std::make_shared<Sword>()};
-    fighter->selected_weapon = fighter->weapon_list[0];
+    fighter->arm(make_weapons<Sword>());
     fighter->swap();
-    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[0]);
+    EXPECT_EQ(fighter->selected_weapon, fighter->weapon_list[0].get());
     EXPECT_DOUBLE_EQ(fighter->move_cooldown_current, 0);
 }
 
 TEST_F(LivingObjectTest, SwapInTheFrameAStepEndsShowsTheCreatureOnItsNewTile) {
     auto fighter = creature_at(5, 5);
-    fighter->weapon_list = {std::make_shared<Sword>(), std::make_shared<Bow>()};
-    fighter->selected_weapon = fighter->weapon_list[0];
+    fighter->arm(make_weapons<Sword, Bow>());
     fighter->move(Facing::FACING_RIGHT, context);
     tick(*fighter, 200);
     fighter->swap();
@@ -201,8 +198,7 @@ TEST_F(LivingObjectTest, SwapInTheFrameAStepEndsShowsTheCreatureOnItsNewTile) {
 
 TEST_F(LivingObjectTest, SwordAttackShowsPhaseOneThenPhaseTwoFromHalfTheCooldown) {
     auto fighter = creature_at(5, 5);
-    fighter->weapon_list = {std::make_shared<Sword>()};
-    fighter->selected_weapon = fighter->weapon_list[0];
+    fighter->arm(make_weapons<Sword>());
     fighter->attack(context, SpriteType::PLAYER);
     EXPECT_EQ(fighter->attack_phase, 1);
     EXPECT_DOUBLE_EQ(fighter->move_cooldown_current, 200);
@@ -222,17 +218,16 @@ TEST_F(LivingObjectTest, SwordAttackShowsPhaseOneThenPhaseTwoFromHalfTheCooldown
 TEST_F(LivingObjectTest, OnlyThePlayersBowSkipsTheAttackFrames) {
     struct Case {
         const char* name;
-        WeaponPtr weapon;
+        WeaponList (*weapon)();
         int phase;
     };
-    const Case cases[] = {{"sword", std::make_shared<Sword>(), 1},
-                          {"bow", std::make_shared<Bow>(), 0},
-                          {"spit bow", std::make_shared<SpitBow>(), 1}};
+    const Case cases[] = {{"sword", make_weapons<Sword>, 1},
+                          {"bow", make_weapons<Bow>, 0},
+                          {"spit bow", make_weapons<SpitBow>, 1}};
     for (const Case& c : cases) {
         context.sprites = std::make_shared<Sprites>();
         auto fighter = creature_at(5, 5);
-        fighter->weapon_list = {c.weapon};
-        fighter->selected_weapon = c.weapon;
+        fighter->arm(c.weapon());
         fighter->attack(context, SpriteType::PLAYER);
         EXPECT_EQ(fighter->attack_phase, c.phase) << c.name;
         EXPECT_DOUBLE_EQ(fighter->move_cooldown_current, 200) << c.name;
@@ -244,8 +239,7 @@ TEST_F(LivingObjectTest, SwordHitsTheCreatureInFrontAndOnlyWhenReady) {
     auto fighter = creature_at(5, 5);
     auto victim = creature_at(5, 4, SpriteType::PLAYER);
     victim->lifes = victim->max_lifes = 8;
-    fighter->weapon_list = {std::make_shared<Sword>()};
-    fighter->selected_weapon = fighter->weapon_list[0];
+    fighter->arm(make_weapons<Sword>());
     EXPECT_TRUE(fighter->can_attack(context, SpriteType::PLAYER));
     EXPECT_FALSE(fighter->can_attack(context, SpriteType::ENEMY));
     fighter->attack(context, SpriteType::PLAYER);

@@ -31,7 +31,7 @@ TEST_F(PlayerTest, StartsWithEightLivesFacingDownSwordInHand) {
     ASSERT_EQ(player->weapon_list.size(), 2u);
     EXPECT_TRUE(dynamic_cast<Sword*>(player->weapon_list[0].get()));
     EXPECT_TRUE(dynamic_cast<Bow*>(player->weapon_list[1].get()));
-    EXPECT_EQ(player->selected_weapon, player->weapon_list[0]);
+    EXPECT_EQ(player->selected_weapon, player->weapon_list[0].get());
     EXPECT_EQ(player->keys + player->boss_keys + player->dmg_ups + player->spd_ups + player->bomb_count, 0);
     EXPECT_EQ(player->sprite_type(), SpriteType::PLAYER);
 }
@@ -63,7 +63,7 @@ TEST_F(PlayerTest, EachInputEventBecomesItsAction) {
         frame(*player, {c.event});
         EXPECT_EQ(*player->position, c.at);
         EXPECT_EQ(player->facing, c.facing);
-        EXPECT_EQ(player->selected_weapon == player->weapon_list[1], c.bow_selected);
+        EXPECT_EQ(player->selected_weapon == player->weapon_list[1].get(), c.bow_selected);
         EXPECT_EQ(player->attack_phase, c.attack_phase);
         EXPECT_EQ(player->bomb_count, c.bombs);
     }
@@ -73,7 +73,7 @@ TEST_F(PlayerTest, OnceAnActionStartsTheCooldownTheFramesOtherActionsAreRefused)
     auto player = player_at(6, 4);
     frame(*player, {InputEvent::MOVE_UP, InputEvent::SWAP, InputEvent::ATTACK});
     const bool stepped = *player->position == Position(6, 3);
-    const bool swapped = player->selected_weapon == player->weapon_list[1];
+    const bool swapped = player->selected_weapon == player->weapon_list[1].get();
     const bool attacked = player->attack_phase == 1;
     EXPECT_EQ(stepped + swapped + attacked, 1);
 }
@@ -116,7 +116,7 @@ TEST_F(PlayerTest, PressInTheFrameTheStepEndsIsTakenWhileADirectionIsHeld) {
         ASSERT_EQ(*player->position, Position(2, 4));
         frame(*player, {InputEvent::MOVE_RIGHT, c.press}, 40);
         EXPECT_EQ(*player->position, c.after);
-        EXPECT_EQ(player->selected_weapon == player->weapon_list[1], c.bow_selected);
+        EXPECT_EQ(player->selected_weapon == player->weapon_list[1].get(), c.bow_selected);
         EXPECT_EQ(player->attack_phase, c.attack_phase);
         const auto lit = context.sprites->of_class<DetonatingBomb>();
         ASSERT_EQ(lit.size(), c.lit_bombs);
@@ -257,7 +257,7 @@ TEST_F(PlayerTest, FrameComesFromTheSheetOfWeaponActionAndFacing) {
     };
     auto player = player_at(4, 4);
     for (const Case& c : cases) {
-        player->selected_weapon = player->weapon_list[c.bow ? 1 : 0];
+        player->selected_weapon = player->weapon_list[c.bow ? 1 : 0].get();
         player->facing = c.facing;
         player->attack_phase = c.attack_phase;
         const Picture shown = player->image();

@@ -116,7 +116,7 @@ TEST_F(WeaponTest, TwoDamageUpgradesMakeTheSwordHitForFourAndTheBowShootForThree
     player->attack(context, SpriteType::ENEMY);
     EXPECT_EQ(enemy->lifes, 5);
     player->move_cooldown_current = 0;
-    player->selected_weapon = player->weapon_list[1];
+    player->selected_weapon = player->weapon_list[1].get();
     player->attack(context, SpriteType::ENEMY);
     EXPECT_EQ(enemy->lifes, 2);
 }
