@@ -42,16 +42,16 @@ void BM_FrameBusiestRoom(benchmark::State& state) {
     GameHarness harness;
     harness.load();
     Game& game = harness.game();
-    std::shared_ptr<Floor> best_floor;
-    std::shared_ptr<Room> best_room;
+    Floor* best_floor = nullptr;
+    Room* best_room = nullptr;
     std::size_t most = 0;
     for (const auto& floor : game.floors) {
         for (const auto& room : floor->rooms) {
             const std::size_t enemies = room->sprites->find_by_type(SpriteType::ENEMY).size();
             if (enemies > most) {
                 most = enemies;
-                best_floor = floor;
-                best_room = room;
+                best_floor = floor.get();
+                best_room = room.get();
             }
         }
     }

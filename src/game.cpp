@@ -1,6 +1,7 @@
 #include "game.hpp"
 
 #include <iostream>
+#include <utility>
 
 #include "base/game_error.hpp"
 #include "base/music_manager.hpp"
@@ -26,15 +27,16 @@ void Game::load() {
     context.sound_effects.clear();
     unreachable_room_.reset();
     auto menu = MainMenu::create_menu();
+    // The floors of the last run go here; the frame that lost holds what it still walks.
     floors = LevelLoader().load_levels();
-    floors.push_back(menu);
-    current_floor = menu;
+    current_floor = menu.get();
     current_room = menu->initial_room();
+    floors.push_back(std::move(menu));
     sidebar = std::make_shared<SideBar>();
     MusicManager::playmusic(current_room->music);
 }
 
-void Game::enter_room(const std::shared_ptr<Room>& room) {
+void Game::enter_room(Room* room) {
     current_room = room;
     MusicManager::playmusic(room->music);
     if (current_floor->menu) return;
@@ -51,11 +53,11 @@ void Game::set_room(const std::string& room_name) {
 
 void Game::set_floor(const std::string& floor_name) {
     const bool leaving_menu = current_floor && current_floor->menu;
-    std::shared_ptr<Floor> target = current_floor;
+    Floor* target = current_floor;
     for (const auto& floor : floors) {
-        if (floor->name == floor_name) target = floor;
+        if (floor->name == floor_name) target = floor.get();
     }
-    std::shared_ptr<Room> entry;
+    Room* entry = nullptr;
     try {
         entry = target->initial_room();
     } catch (const GameError& error) {
@@ -76,7 +78,7 @@ void Game::change_room(const std::string& room_name) {
     // A door to a missing room asks again in every frame the player stands in
     // it; that is one arrival and one report.
     if (unreachable_room_ == room_name) return;
-    auto target = current_floor->get_room(room_name);
+    Room* target = current_floor->get_room(room_name);
     if (!target) {
         unreachable_room_ = room_name;
         return;  // reported; the player stays in the room it was leaving

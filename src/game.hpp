@@ -39,14 +39,16 @@ public:
     bool running = true;
     RenderContext& render_context;
     InputManager input_manager;
-    std::shared_ptr<Floor> current_floor;
-    std::shared_ptr<Room> current_room;
-    std::vector<std::shared_ptr<Floor>> floors;
+    // The game owns the floors (the menu's last); the current floor and room
+    // point into them.
+    std::vector<std::unique_ptr<Floor>> floors;
+    Floor* current_floor = nullptr;
+    Room* current_room = nullptr;
     Context context;
     std::shared_ptr<SideBar> sidebar;
 
 private:
-    void enter_room(const std::shared_ptr<Room>& room);
+    void enter_room(Room* room);
     void change_room(const std::string& room_name);
     // Resizes, fullscreen and the rest of what happens to the window.
     void handle_window_events(const std::vector<RawEvent>& events);

@@ -9,9 +9,9 @@
 #include "platform/directory.hpp"
 #include "base/res.hpp"
 
-std::vector<std::shared_ptr<Floor>> LevelLoader::load_levels() const { return _load_floors(); }
+std::vector<std::unique_ptr<Floor>> LevelLoader::load_levels() const { return _load_floors(); }
 
-std::vector<std::shared_ptr<Floor>> LevelLoader::_load_floors() const {
+std::vector<std::unique_ptr<Floor>> LevelLoader::_load_floors() const {
     std::error_code error;
     // No level directory at all is the same broken installation as an empty one;
     // one that is there but cannot be listed is named with its cause.
@@ -30,13 +30,13 @@ std::vector<std::shared_ptr<Floor>> LevelLoader::_load_floors() const {
     if (directories.empty()) throw LoadingFailure("Found no levels");
     std::sort(directories.begin(), directories.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-    std::vector<std::shared_ptr<Floor>> floors;
+    std::vector<std::unique_ptr<Floor>> floors;
     for (const auto& directory : directories) floors.push_back(_load_floor(directory.name, directory.path));
     _check_music(floors);
     return floors;
 }
 
-std::shared_ptr<Floor> LevelLoader::_load_floor(const std::string& name, const std::string& floor_dir) const {
+std::unique_ptr<Floor> LevelLoader::_load_floor(const std::string& name, const std::string& floor_dir) const {
     std::vector<DirectoryEntry> entries;
     try {
         entries = list_directory(floor_dir);
@@ -44,7 +44,7 @@ std::shared_ptr<Floor> LevelLoader::_load_floor(const std::string& name, const s
         throw LoadingFailure(failure.what());
     }
     if (entries.empty()) throw LoadingFailure("Found no level files");
-    auto floor = std::make_shared<Floor>(name);
+    auto floor = std::make_unique<Floor>(name);
     for (const auto& entry : entries) {
         if (!entry.problem.empty()) throw LoadingFailure("Cannot read " + entry.path + ": " + entry.problem);
         if (!entry.is_regular_file && !entry.is_directory) {
@@ -53,7 +53,7 @@ std::shared_ptr<Floor> LevelLoader::_load_floor(const std::string& name, const s
             continue;
         }
         try {
-            floor->rooms.push_back(std::make_shared<Room>(entry.path));
+            floor->rooms.push_back(std::make_unique<Room>(entry.path));
         } catch (const FileTooLarge& failure) {
             std::cout << "Skipping room file " << failure.what() << std::endl;
         } catch (const std::runtime_error& error) {
@@ -64,7 +64,7 @@ std::shared_ptr<Floor> LevelLoader::_load_floor(const std::string& name, const s
     return floor;
 }
 
-void LevelLoader::_check_music(const std::vector<std::shared_ptr<Floor>>& floors) const {
+void LevelLoader::_check_music(const std::vector<std::unique_ptr<Floor>>& floors) const {
     // A track that cannot play would end the game when a player walks in;
     // better to say so now, naming the room file that asks for it.
     std::set<std::string> playable;

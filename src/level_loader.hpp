@@ -20,12 +20,12 @@ class LevelLoader {
 public:
     // The floors sorted by directory name; throws LoadingFailure with
     // "Found no levels" or "Found no level files".
-    std::vector<std::shared_ptr<Floor>> load_levels() const;
+    std::vector<std::unique_ptr<Floor>> load_levels() const;
 
 private:
-    std::vector<std::shared_ptr<Floor>> _load_floors() const;
-    std::shared_ptr<Floor> _load_floor(const std::string& name, const std::string& floor_dir) const;
+    std::vector<std::unique_ptr<Floor>> _load_floors() const;
+    std::unique_ptr<Floor> _load_floor(const std::string& name, const std::string& floor_dir) const;
     // Throws LoadingFailure naming the room file, the track and its file when
     // a room's music cannot be played.
-    void _check_music(const std::vector<std::shared_ptr<Floor>>& floors) const;
+    void _check_music(const std::vector<std::unique_ptr<Floor>>& floors) const;
 };

@@ -15,7 +15,7 @@ class GameLoss : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.load();
-        auto room = std::make_shared<Room>(std::nullopt, "arena");
+        auto room = std::make_unique<Room>(std::nullopt, "arena");
         for (const auto& probe : {before, doomed, after}) room->sprites->append(probe);
         doomed->on_update = [this](Context& context) {
             context.remove_sprite(*doomed);
@@ -26,9 +26,10 @@ protected:
         before->picture.fill(MARK);
         before->width = before->height = 1;
         before->position = Position(6, 4);
-        game().floors.push_back(std::make_shared<Floor>("arena_floor", room));
+        game().floors.push_back(std::make_unique<Floor>("arena_floor", std::move(room)));
         harness.enter_floor("arena_floor");
-        lost_room = game().current_room;
+        // The room itself goes with the rebuild; its sprites outlive it while held.
+        lost_room_sprites = game().current_room->sprites;
     }
 
     Game& game() { return harness.game(); }
@@ -42,7 +43,7 @@ protected:
     std::shared_ptr<Probe> before = std::make_shared<Probe>("before", log);
     std::shared_ptr<Probe> doomed = std::make_shared<Probe>("doomed", log);
     std::shared_ptr<Probe> after = std::make_shared<Probe>("after", log);
-    std::shared_ptr<Room> lost_room;
+    std::shared_ptr<Sprites> lost_room_sprites;
 };
 
 }  // namespace
@@ -55,8 +56,8 @@ TEST_F(GameLoss, TheWalkStopsAfterTheLosingSpriteAndTheMenuFollowsNextFrame) {
     EXPECT_FALSE(harness.context().lost);
     ASSERT_TRUE(game().current_floor->menu);
     // This frame's picture is still the room where it happened, without the dead.
-    EXPECT_EQ(harness.context().sprites, lost_room->sprites);
-    EXPECT_FALSE(lost_room->sprites->contains(*doomed));
+    EXPECT_EQ(harness.context().sprites, lost_room_sprites);
+    EXPECT_FALSE(lost_room_sprites->contains(*doomed));
     EXPECT_TRUE(mark_drawn());
 
     harness.step();
@@ -69,7 +70,14 @@ TEST_F(GameLoss, TheWalkStopsAfterTheLosingSpriteAndTheMenuFollowsNextFrame) {
 TEST_F(GameLoss, AReloadRebuildsTheWorldAndKeepsTheShell) {
     const Context* context_before = &game().context;
     const auto old_sidebar = game().sidebar;
-    const auto old_floors = game().floors;
+    // Each old floor by name and its first room's sprites, held so that a new
+    // room cannot take the same address.
+    struct OldFloor {
+        std::string name;
+        std::shared_ptr<Sprites> first_room;
+    };
+    std::vector<OldFloor> old_floors;
+    for (const auto& floor : game().floors) old_floors.push_back({floor->name, floor->rooms.front()->sprites});
     const auto old_screen = harness.render_context->screen.surface();
     MusicManager::set_sound(false);
 
@@ -79,8 +87,8 @@ TEST_F(GameLoss, AReloadRebuildsTheWorldAndKeepsTheShell) {
     EXPECT_NE(game().sidebar, old_sidebar);
     ASSERT_EQ(game().floors.size(), old_floors.size() - 1) << "the floor added by hand is gone";
     for (std::size_t i = 0; i < game().floors.size(); ++i) {
-        EXPECT_NE(game().floors[i], old_floors[i]);
-        EXPECT_EQ(game().floors[i]->name, old_floors[i]->name);
+        EXPECT_NE(game().floors[i]->rooms.front()->sprites, old_floors[i].first_room);
+        EXPECT_EQ(game().floors[i]->name, old_floors[i].name);
     }
     EXPECT_TRUE(game().floors.back()->menu);
     // Kept: the render context and its window, the context with its frame

@@ -19,7 +19,7 @@ protected:
         add_floor("u", {"c"});
         add_floor("empty", {"e"});
         game().current_floor = t;
-        game().current_room = t->rooms[0];
+        game().current_room = t->rooms[0].get();
         player = put("a", "player", SpriteType::PLAYER);
         player->position = Position(6, 0);
         put("c", "c-player", SpriteType::PLAYER);
@@ -27,17 +27,16 @@ protected:
 
     Game& game() { return harness.game(); }
 
-    std::shared_ptr<Floor> add_floor(const std::string& name, std::vector<std::string> rooms) {
-        auto floor = std::make_shared<Floor>(name);
-        for (const auto& room : rooms) floor->rooms.push_back(std::make_shared<Room>(std::nullopt, room));
-        game().floors.push_back(floor);
-        return floor;
+    Floor* add_floor(const std::string& name, std::vector<std::string> rooms) {
+        auto floor = std::make_unique<Floor>(name);
+        for (const auto& room : rooms) floor->rooms.push_back(std::make_unique<Room>(std::nullopt, room));
+        return game().floors.emplace_back(std::move(floor)).get();
     }
 
-    std::shared_ptr<Room> room(const std::string& name) {
+    Room* room(const std::string& name) {
         for (const auto& floor : game().floors) {
             for (const auto& r : floor->rooms) {
-                if (r->name == name) return r;
+                if (r->name == name) return r.get();
             }
         }
         return nullptr;

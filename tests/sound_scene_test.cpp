@@ -31,18 +31,19 @@ protected:
     // Makes a floor of two rooms current: "hall", where the player stands on
     // `at` facing `facing` among `things`, and "beyond", behind its right wall.
     std::shared_ptr<Player> play_in_hall(Position at, Facing facing, const std::vector<SpritePtr>& things) {
-        auto hall = std::make_shared<Room>(std::nullopt, "hall");
-        auto beyond = std::make_shared<Room>(std::nullopt, "beyond");
+        auto hall = std::make_unique<Room>(std::nullopt, "hall");
+        auto beyond = std::make_unique<Room>(std::nullopt, "beyond");
         beyond->sprites->append(std::make_shared<Door>("LEFT", "hall"));
         auto player = std::make_shared<Player>();
         player->position = at;
         player->facing = facing;
         hall->sprites->append(player);
         for (const SpritePtr& thing : things) hall->sprites->append(thing);
-        auto floor = std::make_shared<Floor>("00");
-        floor->rooms = {hall, beyond};
-        harness.game().floors = {floor};
-        harness.game().current_floor = floor;
+        auto floor = std::make_unique<Floor>("00");
+        floor->rooms.push_back(std::move(hall));
+        floor->rooms.push_back(std::move(beyond));
+        harness.game().floors.clear();
+        harness.game().current_floor = harness.game().floors.emplace_back(std::move(floor)).get();
         harness.game().set_room("hall");
         return player;
     }

@@ -4,22 +4,22 @@
 
 #include "base/game_error.hpp"
 
-Floor::Floor(std::string floor_name, std::shared_ptr<Room> initial_room)
-    : name(std::move(floor_name)), _initial_room(std::move(initial_room)) {
-    if (_initial_room) rooms.push_back(_initial_room);
+Floor::Floor(std::string floor_name, std::unique_ptr<Room> initial_room)
+    : name(std::move(floor_name)), _initial_room(initial_room.get()) {
+    if (initial_room) rooms.push_back(std::move(initial_room));
 }
 
-std::shared_ptr<Room> Floor::initial_room() const {
+Room* Floor::initial_room() const {
     if (_initial_room) return _initial_room;
     for (const auto& room : rooms) {
-        if (!room->sprites->find_by_type(SpriteType::PLAYER).empty()) return room;
+        if (!room->sprites->find_by_type(SpriteType::PLAYER).empty()) return room.get();
     }
     throw GameError("No room has a player");
 }
 
-std::shared_ptr<Room> Floor::get_room(const std::string& room_name) const {
+Room* Floor::get_room(const std::string& room_name) const {
     for (const auto& room : rooms) {
-        if (room->name == room_name) return room;
+        if (room->name == room_name) return room.get();
     }
     std::cout << "Room " << room_name << " not found" << std::endl;
     return nullptr;

@@ -11,20 +11,21 @@
 // main menu. A floor is entered in the room where its player stands.
 class Floor {
 public:
-    explicit Floor(std::string name, std::shared_ptr<Room> initial_room = nullptr);
+    explicit Floor(std::string name, std::unique_ptr<Room> initial_room = nullptr);
 
     // The entry room: the fixed one if given, else the first room holding a
     // PLAYER-kind sprite; throws "No room has a player" when none does.
-    std::shared_ptr<Room> initial_room() const;
+    Room* initial_room() const;
     // The first room of that name; prints "Room <name> not found" and returns nothing when none.
-    std::shared_ptr<Room> get_room(const std::string& name) const;
+    Room* get_room(const std::string& name) const;
     // Gives this floor's player the same kind of weapon that `old_player` had selected.
     void take_player_properties(const SpritePtr& old_player) const;
 
     std::string name;
     bool menu = false;
-    std::vector<std::shared_ptr<Room>> rooms;
+    // The floor owns its rooms; the game only points at the one it shows.
+    std::vector<std::unique_ptr<Room>> rooms;
 
 private:
-    std::shared_ptr<Room> _initial_room;
+    Room* _initial_room = nullptr;
 };

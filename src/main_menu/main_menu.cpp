@@ -62,11 +62,10 @@ MainMenu::MainMenu() : Sprite(sprite_class()), sound(MusicManager::sound()) {
     if (!sound) btns[SOUND_ENTRY]->renew_text("SOUND OFF");
 }
 
-std::shared_ptr<Floor> MainMenu::create_menu() {
-    auto floor = std::make_shared<Floor>("main_menu");
+std::unique_ptr<Floor> MainMenu::create_menu() {
+    auto floor = std::make_unique<Floor>("main_menu");
     floor->menu = true;
-    auto room = std::make_shared<Room>(std::nullopt, "main_menu");
-    floor->rooms.push_back(room);
+    Room* room = floor->rooms.emplace_back(std::make_unique<Room>(std::nullopt, "main_menu")).get();
     auto menu = std::make_shared<MainMenu>();
     room->sprites->append(menu);
     for (const auto& label : menu->btns) room->sprites->append(label);

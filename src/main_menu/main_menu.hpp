@@ -23,7 +23,7 @@ public:
     MainMenu();
     static SpriteClass& sprite_class();
     // A new floor "main_menu" holding one room with the menu and its labels.
-    static std::shared_ptr<Floor> create_menu();
+    static std::unique_ptr<Floor> create_menu();
 
     void update(Context& context) override;
     Picture image() const override;

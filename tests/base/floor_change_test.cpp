@@ -15,17 +15,17 @@ namespace {
 class FloorChange : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto a = std::make_shared<Room>(std::nullopt, "a");
-        auto b = std::make_shared<Room>(std::nullopt, "b");
-        b->music = "bosslevelsoundtrack";
+        auto first = std::make_unique<Floor>("00");
+        Room& a = *first->rooms.emplace_back(std::make_unique<Room>(std::nullopt, "a"));
+        Room& b = *first->rooms.emplace_back(std::make_unique<Room>(std::nullopt, "b"));
+        b.music = "bosslevelsoundtrack";
         player = std::make_shared<StandIn>(SpriteType::PLAYER, Position(6, 0));
-        a->sprites->append(player);
-        auto first = std::make_shared<Floor>("00");
-        first->rooms = {a, b};
-        auto second = std::make_shared<Floor>("01");
-        second->rooms = {std::make_shared<Room>(std::nullopt, "c")};
-        game().floors = {first, second};
-        game().current_floor = first;
+        a.sprites->append(player);
+        auto second = std::make_unique<Floor>("01");
+        second->rooms.push_back(std::make_unique<Room>(std::nullopt, "c"));
+        game().current_floor = first.get();
+        game().floors.push_back(std::move(first));
+        game().floors.push_back(std::move(second));
         game().set_room("a");
     }
 

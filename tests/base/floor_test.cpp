@@ -15,8 +15,8 @@
 
 namespace {
 
-std::shared_ptr<Room> room_from(const TempTree& tree, const std::string& file, const std::string& lines) {
-    return std::make_shared<Room>(tree.write(file, lines));
+std::unique_ptr<Room> room_from(const TempTree& tree, const std::string& file, const std::string& lines) {
+    return std::make_unique<Room>(tree.write(file, lines));
 }
 
 }  // namespace
@@ -40,17 +40,18 @@ TEST(Floor, IsEnteredWhereItsPlayerStandsNow) {
 }
 
 TEST(Floor, AFixedEntryRoomNeedsNoPlayer) {
-    auto menu = std::make_shared<Room>(std::nullopt, "main_menu");
-    Floor floor("main_menu", menu);
-    EXPECT_EQ(floor.initial_room(), menu);
+    auto menu = std::make_unique<Room>(std::nullopt, "main_menu");
+    const Room* fixed = menu.get();
+    Floor floor("main_menu", std::move(menu));
+    EXPECT_EQ(floor.initial_room(), fixed);
     EXPECT_EQ(floor.rooms.size(), 1u);
     EXPECT_FALSE(floor.menu);
 }
 
 TEST(Floor, FindsRoomsByNameAndReportsMissingOnes) {
     Floor floor("01");
-    floor.rooms.push_back(std::make_shared<Room>(std::nullopt, "room01"));
-    EXPECT_EQ(floor.get_room("room01"), floor.rooms[0]);
+    floor.rooms.push_back(std::make_unique<Room>(std::nullopt, "room01"));
+    EXPECT_EQ(floor.get_room("room01"), floor.rooms[0].get());
     testing::internal::CaptureStdout();
     EXPECT_EQ(floor.get_room("room99"), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Room room99 not found\n");

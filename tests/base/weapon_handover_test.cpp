@@ -15,7 +15,7 @@ class WeaponHandover : public ::testing::Test {
 protected:
     void SetUp() override {
         res::set_root(GameHarness::default_resource_root());
-        next.rooms.push_back(std::make_shared<Room>(tree.write("hall.lvl", "PLAYER 3 3\n")));
+        next.rooms.push_back(std::make_unique<Room>(tree.write("hall.lvl", "PLAYER 3 3\n")));
         next_player = std::dynamic_pointer_cast<Player>((*next.rooms[0]->sprites)[0]);
         old_player = std::make_shared<Player>();
     }

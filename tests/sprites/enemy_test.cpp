@@ -316,7 +316,9 @@ TEST(Enemy, RoomLinesMakeEachKindAndRefuseUnknownOnes) {
 TEST(Enemy, ASabersKillingBlowLosesTheGame) {
     GameHarness harness;
     harness.load();
-    auto room = std::make_shared<Room>(std::nullopt, "arena");
+    auto room = std::make_unique<Room>(std::nullopt, "arena");
+    // The loss rebuilds the floors; the arena's sprites outlive its room while held.
+    const std::shared_ptr<Sprites> arena = room->sprites;
     auto player = std::make_shared<Player>();
     player->position = Position(6, 4);
     player->lifes = 2;
@@ -326,15 +328,15 @@ TEST(Enemy, ASabersKillingBlowLosesTheGame) {
     auto bystander = std::make_shared<EnemyShielder>();
     bystander->position = Position(2, 2);
     for (const SpritePtr& sprite : std::vector<SpritePtr>{player, saber, bystander}) room->sprites->append(sprite);
-    harness.game().floors.push_back(std::make_shared<Floor>("arena_floor", room));
+    harness.game().floors.push_back(std::make_unique<Floor>("arena_floor", std::move(room)));
     harness.enter_floor("arena_floor");
     LivingObject::_DROP_HEART_CHANCE = 0;
 
     harness.step();
-    EXPECT_FALSE(room->sprites->contains(*player));
+    EXPECT_FALSE(arena->contains(*player));
     EXPECT_EQ(*bystander->position, Position(2, 2)) << "the walk stopped at the saber";
     EXPECT_TRUE(harness.game().current_floor->menu);
-    EXPECT_EQ(harness.context().sprites, room->sprites) << "this frame still shows the room";
+    EXPECT_EQ(harness.context().sprites, arena) << "this frame still shows the room";
     EXPECT_EQ(LivingObject::_DROP_HEART_CHANCE, 0) << "the difficulty outlives the reload";
     harness.step();
     EXPECT_EQ(harness.game().current_room->name, "main_menu");

@@ -32,11 +32,12 @@ TEST(Stair, AsksForItsFloorWhenExactlyOnePlayerStandsOnIt) {
 
 TEST(Stair, ExitEndsTheGame) {
     GameHarness harness;
-    auto room = std::make_shared<Room>(std::nullopt, "hall");
+    auto room = std::make_unique<Room>(std::nullopt, "hall");
     room->sprites->append(std::make_shared<Stair>(3, 3, "exit"));
     room->sprites->append(std::make_shared<StandIn>(SpriteType::PLAYER, Position(3, 3)));
-    harness.game().current_room = room;
-    harness.game().current_floor = std::make_shared<Floor>("00", room);
+    Floor* floor = harness.game().floors.emplace_back(std::make_unique<Floor>("00", std::move(room))).get();
+    harness.game().current_floor = floor;
+    harness.game().current_room = floor->initial_room();
     harness.step();
     EXPECT_TRUE(harness.game().running);
     EXPECT_EQ(harness.context().change_level, "exit");

@@ -29,10 +29,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 40; ++i) harness.step({}, {}, 16);
     harness.render_context->screen.save_png(out + "/main_menu.png");
 
-    const auto floors = game.floors;
-    for (const auto& floor : floors) {
+    for (const auto& floor : game.floors) {
         if (floor->menu) continue;
-        game.current_floor = floor;  // every room, not only where the player stands
+        game.current_floor = floor.get();  // every room, not only where the player stands
         for (const auto& room : floor->rooms) {
             game.set_room(room->name);
             harness.step({}, {}, 0);

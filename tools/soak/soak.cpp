@@ -98,13 +98,23 @@ public:
     }
 
 private:
+    static std::shared_ptr<Sprites> room_sprites(const Room* room) { return room ? room->sprites : nullptr; }
+    // The first room of the first floor: new after every reload.
+    std::shared_ptr<Sprites> first_room_sprites() {
+        const Game& game = harness_.game();
+        if (game.floors.empty() || game.floors.front()->rooms.empty()) return nullptr;
+        return game.floors.front()->rooms.front()->sprites;
+    }
+
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < p; }
 
     // One frame, timed when it carries out a room change or a reload.
     void step(std::vector<RawEvent> events, std::set<KeyboardKey> held) {
-        const auto before_room = harness_.game().current_room;
-        const auto before_floors = harness_.game().floors.empty() ? nullptr : harness_.game().floors.front();
+        // Rooms are told apart by their sprite lists, held here so that a
+        // rebuilt world cannot reuse their addresses.
+        const std::shared_ptr<Sprites> before_room = room_sprites(harness_.game().current_room);
+        const std::shared_ptr<Sprites> before_floors = first_room_sprites();
         const bool resizing = !events.empty() && events.front().kind == RawEvent::Kind::Resized;
         const auto start = std::chrono::steady_clock::now();
         harness_.step(std::move(events), std::move(held), FRAME_MS);
@@ -118,9 +128,9 @@ private:
             game.context.change_level.reset();
             ++exits_;
         }
-        const bool reloaded = game.floors.empty() || game.floors.front() != before_floors;
+        const bool reloaded = first_room_sprites() != before_floors;
         if (reloaded) ++losses_;
-        if ((reloaded || game.current_room != before_room) && !resizing) {
+        if ((reloaded || room_sprites(game.current_room) != before_room) && !resizing) {
             ++changes_;
             slowest_change_ms_ = std::max(slowest_change_ms_, ms);
             if (TIMED && ms > MAX_CHANGE_MS) {
