@@ -22,15 +22,22 @@ void SpriteClass::Store<T>::prepare(const std::string& key, const std::string& r
                                     std::function<T()> make) {
     Slot& slot = slots_[key];
     if (slot.current.recipe == recipe && slot.current.make) return;
-    if (slot.previous && slot.previous->recipe == recipe) {
-        std::swap(slot.current, *slot.previous);
-    } else {
-        slot.previous = std::move(slot.current);
-        slot.current = Version{recipe, pixels, std::move(make), std::nullopt};
+    Version arriving{recipe, pixels, std::move(make), std::nullopt};
+    const auto kept = std::find_if(slot.previous.begin(), slot.previous.end(),
+                                   [&recipe](const Version& version) { return version.recipe == recipe; });
+    if (kept != slot.previous.end()) {
+        arriving = std::move(*kept);
+        slot.previous.erase(kept);
     }
-    // Only a smaller, already made picture is worth keeping for the way back.
-    if (slot.previous && (!slot.previous->value || slot.previous->pixels > slot.current.pixels)) {
-        slot.previous.reset();
+    if (slot.current.value) slot.previous.insert(slot.previous.begin(), std::move(slot.current));
+    slot.current = std::move(arriving);
+    // Only smaller, already made pictures are worth keeping for the way back.
+    const long long current_pixels = slot.current.pixels;
+    std::erase_if(slot.previous, [current_pixels](const Version& version) {
+        return !version.value || version.pixels > current_pixels;
+    });
+    if (slot.previous.size() > KEPT_SIZES) {
+        slot.previous.erase(slot.previous.begin() + static_cast<std::ptrdiff_t>(KEPT_SIZES), slot.previous.end());
     }
 }
 
@@ -39,7 +46,7 @@ void SpriteClass::Store<T>::set(const std::string& key, T value) {
     Slot& slot = slots_[key];
     slot.current = Version{};
     slot.current.value = std::move(value);
-    slot.previous.reset();
+    slot.previous.clear();
 }
 
 template <class T>
@@ -57,7 +64,7 @@ void SpriteClass::Store<T>::forget(const std::string& key) {
     const auto found = slots_.find(key);
     if (found == slots_.end()) return;
     found->second.current.value.reset();
-    found->second.previous.reset();
+    found->second.previous.clear();
 }
 
 template <class T>
@@ -65,7 +72,9 @@ bool SpriteClass::Store<T>::holds(const std::string& key) const {
     const auto found = slots_.find(key);
     if (found == slots_.end()) return false;
     const Slot& slot = found->second;
-    return slot.current.value.has_value() || (slot.previous && slot.previous->value.has_value());
+    return slot.current.value.has_value() ||
+           std::any_of(slot.previous.begin(), slot.previous.end(),
+                       [](const Version& version) { return version.value.has_value(); });
 }
 
 SpriteClass::SpriteClass(std::string name, Prepare prepare) : name_(std::move(name)), prepare_(std::move(prepare)) {}

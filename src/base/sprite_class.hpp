@@ -21,9 +21,9 @@ struct Viewport;
 // made at the current size (its recipe); a picture is made when it is first
 // asked for. A recipe that did not change keeps its picture, so a reload at
 // the same size scales nothing, and a resize scales only what is drawn after
-// it. The pictures of the previous size stay for a quick way back when they
-// are the smaller ones; larger ones are let go, so memory shrinks with the
-// window.
+// it. The pictures of the last two sizes stay for a quick way back when they
+// are smaller ones (a trip from 450p through 1080p to 4K returns to each at
+// once); larger ones are let go, so memory shrinks with the window.
 class SpriteClass {
 public:
     // Notes the class's pictures for the current tile size; the viewport may
@@ -116,8 +116,10 @@ private:
         };
         struct Slot {
             Version current;
-            std::optional<Version> previous;
+            // Made pictures of earlier, smaller sizes, the latest first.
+            std::vector<Version> previous;
         };
+        static constexpr std::size_t KEPT_SIZES = 2;
         std::unordered_map<std::string, Slot> slots_;
     };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/sprite.hpp"
 #include "harness/game_harness.hpp"
 #include "base/res.hpp"
@@ -55,6 +57,21 @@ TEST_F(LazyScaling, ScalesWhenFirstAskedAndNeverAgainAtTheSameSize) {
     at_tile(50);  // a reload at an unchanged size
     EXPECT_EQ(key.picture("key").surface(), first.surface());
     EXPECT_EQ(key.made_count(), 1);
+}
+
+TEST_F(LazyScaling, ATripUpThroughTwoSizesComesBackToEachOfThemAtOnce) {
+    // The window's sizes of a trip 450p -> 1080p -> 4K -> 450p -> 4K -> 1080p -> 450p.
+    struct Visit {
+        int tile;
+        int made;  // pictures made so far, after drawing at this size
+    };
+    const std::vector<Visit> trip = {{50, 1}, {120, 2}, {240, 3}, {50, 3}, {240, 4}, {120, 5}, {50, 5}};
+    for (const Visit& visit : trip) {
+        SCOPED_TRACE(visit.tile);
+        at_tile(visit.tile);
+        EXPECT_EQ(key.picture("key").width(), visit.tile);
+        EXPECT_EQ(key.made_count(), visit.made);
+    }
 }
 
 TEST_F(LazyScaling, KeepsTheSmallerSizeForTheWayBackAndLetsTheLargerGo) {
