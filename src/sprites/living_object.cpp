@@ -1,8 +1,8 @@
 #include "sprites/living_object.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "base/context.hpp"
 #include "platform/random.hpp"
@@ -111,8 +111,8 @@ bool LivingObject::can_attack(Context& context, SpriteType sprite_type) const {
 void LivingObject::attack(Context& context, SpriteType sprite_type) {
     if (move_cooldown_current > 0 || !selected_weapon) return;
     moving = false;
-    // A bow's shot shows no swing; everything else, the archer's spit included, does.
-    if (!dynamic_cast<Bow*>(selected_weapon)) attack_phase = 1;
+    // The archer's spit shows its swing too: it is no bow.
+    if (selected_weapon->shows_swing()) attack_phase = 1;
     move_cooldown_current = move_cooldown();
     selected_weapon->attack(context, sprite_type, *position, facing);
 }

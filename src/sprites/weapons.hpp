@@ -32,6 +32,8 @@ public:
     // The player's sheets while it holds this weapon, "<weapon>/<action>"
     // below "player/". A weapon without swings of its own is held like the bow.
     virtual std::string player_sheet(bool attacking) const;
+    // Whether a strike shows the holder's attack frames; a shot from a bow does not.
+    virtual bool shows_swing() const { return true; }
 
     WeaponType weapon_type;
     // Lives one hit takes; damage-ups raise it on every weapon the player carries.
@@ -70,6 +72,7 @@ class Bow : public Weapon {
 public:
     Bow();
     void attack(Context& context, SpriteType sprite_type, const Position& position, Facing facing) override;
+    bool shows_swing() const override { return false; }
 };
 
 // The archer's weapon. Deliberately no Bow: spitting shows the archer's attack frames.
