@@ -28,7 +28,11 @@ counting them against the cracked stones it has to blast. Moved stones and
 blasted stones stay as they are when the player leaves a room and comes back.
 
 Usage:
-    /usr/bin/python3 tools/levels/solver.py [LEVEL_DIR]
+    /usr/bin/python3 tools/levels/solver.py [--moves] [LEVEL_DIR]
+
+With --moves it prints each route as a script of the player's actions (see
+Route.script) instead of the description, for tools that play the floors in
+the real game.
 """
 
 import heapq
@@ -41,6 +45,11 @@ STEP = {"UP": (0, -1), "RIGHT": (1, 0), "DOWN": (0, 1), "LEFT": (-1, 0)}
 DIR_OF_SIDE = {"TOP": (0, -1), "RIGHT": (1, 0), "BOTTOM": (0, 1), "LEFT": (-1, 0)}
 DIR_NAME = {(0, -1): "up", (1, 0): "right", (0, 1): "down", (-1, 0): "left"}
 MAX_ROOM_STATES = 400000
+# One letter per action in a leg's moves: a step, a push (the player stays,
+# the stone slides) or a bomb laid on the player's tile.
+MOVE_LETTER = {("step", (0, -1)): "U", ("step", (1, 0)): "R", ("step", (0, 1)): "D",
+               ("step", (-1, 0)): "L", ("push", (0, -1)): "u", ("push", (1, 0)): "r",
+               ("push", (0, 1)): "d", ("push", (-1, 0)): "l"}
 
 
 def on_ring(x, y):
@@ -100,7 +109,7 @@ class Leg:
     what it cost and what it changed."""
 
     def __init__(self, room, entry, exit_kind, exit_to, steps, pushes, bombs,
-                 picked, push_list):
+                 picked, push_list, moves=""):
         self.room = room
         self.entry = entry
         self.exit_kind = exit_kind    # "door" or "stair"
@@ -110,6 +119,7 @@ class Leg:
         self.bombs = bombs
         self.picked = picked          # [(tile, kind)]
         self.push_list = push_list    # [(stone tile, direction name)]
+        self.moves = moves            # what the player does, one letter an action (see MOVE_LETTER)
 
 
 def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
@@ -193,9 +203,11 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
     for (ex, its, used), (c, end, (last_st, last_how)) in exits.items():
         # walk back for the leg's figures
         steps, pushes, bombs_laid, push_list, picked = 1, 0, 0, [], []
+        moves = [MOVE_LETTER[(last_how[0], last_how[2])]]
         cur = last_st
         while parent[cur] is not None:
             prev, (kind, t, d) = parent[cur]
+            moves.append("B" if kind == "bomb" else MOVE_LETTER[(kind, d)])
             if kind == "step":
                 steps += 1
             elif kind == "push":
@@ -205,8 +217,10 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
                 bombs_laid += 1
             cur = prev
         push_list.reverse()
+        moves.reverse()
         picked = sorted((t, facts.items[t]) for t in items - its)
-        out.setdefault(ex, []).append((c, end, (steps, pushes, bombs_laid, picked, push_list)))
+        out.setdefault(ex, []).append((c, end, (steps, pushes, bombs_laid, picked, push_list,
+                                                "".join(moves))))
     return out
 
 
@@ -341,6 +355,19 @@ class Route:
                 out.append(r)
         return out
 
+    def script(self):
+        """The route as the game's player walks it, for tools that play it
+        in the real game: one line per room pass, "leg ROOM X Y MOVES EXIT",
+        where X Y is the tile the player is in at, MOVES one letter per
+        action (U R D L a step, u r d l a push, B a bomb) and EXIT
+        "door:ROOM" or "stair:FLOOR"."""
+        lines = ["floor %s" % self.floor]
+        for l in self.legs:
+            to = ("stair:%s" % l.exit_to) if l.exit_kind == "stair" else \
+                ("door:%s" % l.exit_to[0])
+            lines.append("leg %s %d %d %s %s" % (l.room, l.entry[0], l.entry[1], l.moves, to))
+        return lines
+
     def describe(self):
         lines = []
         lines.append("floor %s: route %s" % (self.floor, " > ".join(
@@ -415,6 +442,10 @@ def main(argv):
             print("ERROR: floor %s cannot be finished: no way from the player to a stair "
                   "that leads on" % fname, flush=True)
             errors += 1
+            continue
+        if "--moves" in argv:
+            for line in route.script():
+                print(line, flush=True)
             continue
         for line in route.describe():
             print(line, flush=True)

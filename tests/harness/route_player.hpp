@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/game_constants.hpp"
+#include "base/position.hpp"
+#include "harness/game_harness.hpp"
+
+class Enemy;
+class Player;
+
+// One pass through a room as the level solver found it: the tile the player
+// is in at, one letter per action (U R D L a step, u r d l a push, B a bomb)
+// and where the pass leaves the room ("door:ROOM" or "stair:FLOOR").
+struct RouteLeg {
+    std::string room;
+    Position entry{0, 0};
+    std::string moves;
+    std::string exit;
+};
+
+struct FloorRoute {
+    std::string floor;
+    std::vector<RouteLeg> legs;
+};
+
+// Reads the routes that `tools/levels/solver.py --moves` prints.
+std::vector<FloorRoute> read_routes(std::istream& in);
+
+// What a floor's play cost.
+struct PlayFigures {
+    int frames = 0;
+    int game_ms = 0;
+    int rooms = 0;        // rooms entered, counting returns
+    int kills = 0;
+    int lives_lost = 0;
+    int lives_healed = 0;
+    int lowest_lives = 0;
+    int arrows = 0;       // bow shots
+    int swings = 0;       // sword strokes
+};
+
+// The player could not go on: the text says where and why.
+class RouteFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Plays the shipped floors in the real game through a GameHarness with the
+// keyboard, as a careful player would: it follows the solver's route action
+// by action and, before each action, fights what is in the room. A saber or
+// shielder that comes next to the player is struck down with the sword while
+// its step's cooldown still runs; an archer in line is shot with the bow; an
+// enemy the player cannot walk up to is shot from a tile in line with it;
+// a lit bomb is left for a tile outside its blast. Between fights the player
+// walks back to where it left the route, and stones go only where the route
+// pushes them.
+class RoutePlayer {
+public:
+    RoutePlayer(GameHarness& harness, int frame_ms = 16);
+
+    // From the main menu: chooses the difficulty entry `entry` (0 easy,
+    // 1 original, 2 hard) and waits for floor 00's first room.
+    void start_from_menu(int entry);
+    // Plays one floor from the room the player stands in to its stair.
+    PlayFigures play(const FloorRoute& route);
+
+    // Names each room as it is entered, with the frame number, on stdout.
+    bool verbose = false;
+
+private:
+    std::shared_ptr<Player> player() const;
+    Position at() const;
+    std::string room() const;
+    std::vector<std::shared_ptr<Enemy>> enemies() const;
+
+    void frame(std::vector<RawEvent> events = {}, std::set<KeyboardKey> held = {});
+    bool ready() const;
+    void wait_ready();
+    [[noreturn]] void fail(const std::string& why) const;
+
+    bool blocked(const Position& tile, bool for_goal) const;
+    // The first step of a shortest walk to a tile for which `goal` holds,
+    // over free inner tiles; none when there is none or the player is there.
+    std::optional<Facing> first_step(const std::function<bool(const Position&)>& goal) const;
+    void walk_to(const Position& goal);
+
+    // One round of the fight; false when nothing in the room needs the player.
+    bool fight();
+    bool strike(Facing towards, WeaponType weapon);
+    void select(WeaponType weapon);
+    bool face(Facing towards);
+    bool take_heart_if_hurt();
+
+    void step(Facing towards);
+    void push(Facing towards);
+    void lay_bomb();
+    void leave(const RouteLeg& leg);
+
+    GameHarness& harness_;
+    int frame_ms_;
+    PlayFigures figures_;
+    int last_lives_ = 0;
+    // How long no enemy came next to the player while some could.
+    int idle_ms_ = 0;
+    // When the current leg began, in game time; a leg may not take forever.
+    int leg_start_ms_ = 0;
+    std::string floor_;
+};

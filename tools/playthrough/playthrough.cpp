@@ -1,0 +1,109 @@
+// Plays the shipped dungeon headless in the real game, from the main menu
+// through every floor to the exit stair, along the routes the level solver
+// prints (`tools/levels/solver.py --moves`), fighting what is in the way:
+//
+//   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
+//                        [--frame-ms N] [--verbose]
+//
+// It prints one line of figures per floor and ends with status 1 when the
+// player dies, gets stuck, or the last stair does not end the game.
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "harness/game_harness.hpp"
+#include "harness/route_player.hpp"
+#include "platform/random.hpp"
+#include "platform/window.hpp"
+
+namespace {
+
+int difficulty_entry(const std::string& name) {
+    if (name == "easy") return 0;
+    if (name == "original") return 1;
+    if (name == "hard") return 2;
+    throw std::runtime_error("Unknown difficulty " + name + " (easy, original or hard)");
+}
+
+int play(const std::string& routes_path, int entry, std::uint64_t seed, int frame_ms, bool verbose) {
+    std::ifstream in(routes_path);
+    if (!in) throw std::runtime_error("Cannot read routes from " + routes_path);
+    const auto routes = read_routes(in);
+    if (routes.empty()) throw std::runtime_error("No routes in " + routes_path);
+
+    Random::seed(seed);
+    GameHarness harness;
+    harness.load();
+    RoutePlayer player(harness, frame_ms);
+    player.verbose = verbose;
+    player.start_from_menu(entry);
+
+    PlayFigures total;
+    const auto started = std::chrono::steady_clock::now();
+    for (const FloorRoute& route : routes) {
+        const PlayFigures f = player.play(route);
+        std::cout << "floor " << route.floor << ": " << f.rooms << " room entries, " << f.game_ms / 1000.0
+                  << " s game time (" << f.frames << " frames), " << f.kills << " enemies beaten, "
+                  << f.swings << " sword strokes, " << f.arrows << " arrows, lives lost " << f.lives_lost
+                  << ", healed " << f.lives_healed << ", fewest lives " << f.lowest_lives << " of 8" << std::endl;
+        total.rooms += f.rooms;
+        total.game_ms += f.game_ms;
+        total.frames += f.frames;
+        total.kills += f.kills;
+        total.lives_lost += f.lives_lost;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (harness.game().running) {
+        std::cout << "The last stair did not end the game" << std::endl;
+        return 1;
+    }
+    std::cout << "Dungeon finished: " << routes.size() << " floors, " << total.rooms << " room entries, "
+              << total.kills << " enemies beaten, " << total.lives_lost << " lives lost, "
+              << total.game_ms / 1000.0 << " s game time in " << wall << " s" << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cout << "Usage: telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S] "
+                     "[--frame-ms N] [--verbose]"
+                  << std::endl;
+        return 2;
+    }
+    std::string difficulty = "original";
+    std::uint64_t seed = 14;
+    int frame_ms = 16;
+    bool verbose = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (option == "--verbose") verbose = true;
+        else if (option == "--difficulty" && has_value) difficulty = argv[++i];
+        else if (option == "--seed" && has_value) seed = std::stoull(argv[++i]);
+        else if (option == "--frame-ms" && has_value) frame_ms = std::stoi(argv[++i]);
+        else {
+            std::cout << "Unknown option " << option << std::endl;
+            return 2;
+        }
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    std::cout << "Playing " << argv[1] << " on " << difficulty << ", seed " << seed << ", " << frame_ms
+              << " ms a frame" << std::endl;
+    try {
+        media::start();
+        return play(argv[1], difficulty_entry(difficulty), seed, frame_ms, verbose);
+    } catch (const RouteFailure& failure) {
+        std::cout << "Stopped: " << failure.what() << std::endl;
+        return 1;
+    } catch (const std::exception& error) {
+        std::cout << "Stopped by an exception: " << error.what() << std::endl;
+        return 1;
+    }
+}
