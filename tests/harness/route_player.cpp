@@ -159,7 +159,7 @@ void RoutePlayer::frame(std::vector<RawEvent> events, std::set<KeyboardKey> held
     if (figures_.game_ms - leg_start_ms_ > LEG_LIMIT_MS) fail("stuck: the room pass takes too long");
     if (harness_.game().current_floor->name == "main_menu" || !player()) {
         ++figures_.lives_lost;  // the last blow
-        throw RouteFailure("floor lost: the player died in " + floor_ + "/" + room_before + " at frame " +
+        throw PlayerDied("the player died in " + floor_ + "/" + room_before + " at frame " +
                            std::to_string(figures_.frames));
     }
     if (room() == room_before && enemies().size() < enemies_before) {
@@ -316,6 +316,11 @@ bool RoutePlayer::fight() {
         return take_heart_if_hurt();
     }
     const Position here = at();
+    // Patience runs only while no enemy moves: one that walks is on its way.
+    std::vector<std::pair<int, int>> places;
+    for (const auto& e : all) places.push_back(e->position->pair());
+    if (places != last_places_) idle_ms_ = 0;
+    last_places_ = places;
 
     // Next to the player: the sword, while the enemy's own cooldown still runs.
     for (const auto& e : all) {

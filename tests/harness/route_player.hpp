@@ -53,6 +53,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The player died: the game went back to the main menu.
+class PlayerDied : public RouteFailure {
+public:
+    using RouteFailure::RouteFailure;
+};
+
 // Plays the shipped floors in the real game through a GameHarness with the
 // keyboard, as a careful player would: it follows the solver's route action
 // by action and, before each action, fights what is in the room. A saber or
@@ -110,6 +116,7 @@ private:
     int last_lives_ = 0;
     // How long no enemy came next to the player while some could.
     int idle_ms_ = 0;
+    std::vector<std::pair<int, int>> last_places_;
     // When the current leg began, in game time; a leg may not take forever.
     int leg_start_ms_ = 0;
     std::string floor_;

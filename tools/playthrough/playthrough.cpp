@@ -3,10 +3,15 @@
 // prints (`tools/levels/solver.py --moves`), fighting what is in the way:
 //
 //   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
-//                        [--frame-ms N] [--verbose]
+//                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose]
 //
+// With --floor it plays that floor alone, from its own start (each floor's
+// player starts afresh), after the menu's choice. When the player dies, the
+// game is back in the menu: the same difficulty is chosen again and the floor
+// played anew from its start, up to --tries times in all (default 1).
 // It prints one line of figures per floor and ends with status 1 when the
 // player dies, gets stuck, or the last stair does not end the game.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +33,8 @@ int difficulty_entry(const std::string& name) {
     throw std::runtime_error("Unknown difficulty " + name + " (easy, original or hard)");
 }
 
-int play(const std::string& routes_path, int entry, std::uint64_t seed, int frame_ms, bool verbose) {
+int play(const std::string& routes_path, int entry, std::uint64_t seed, int frame_ms, bool verbose,
+         const std::string& only_floor, int tries) {
     std::ifstream in(routes_path);
     if (!in) throw std::runtime_error("Cannot read routes from " + routes_path);
     const auto routes = read_routes(in);
@@ -42,9 +48,26 @@ int play(const std::string& routes_path, int entry, std::uint64_t seed, int fram
     player.start_from_menu(entry);
 
     PlayFigures total;
+    int deaths = 0;
     const auto started = std::chrono::steady_clock::now();
     for (const FloorRoute& route : routes) {
-        const PlayFigures f = player.play(route);
+        if (!only_floor.empty()) {
+            if (route.floor != only_floor) continue;
+            harness.enter_floor(only_floor);
+        }
+        PlayFigures f;
+        for (int attempt = 1;; ++attempt) {
+            try {
+                f = player.play(route);
+                break;
+            } catch (const PlayerDied& death) {
+                ++deaths;
+                std::cout << "Death " << deaths << " on floor " << route.floor << ": " << death.what() << std::endl;
+                if (attempt >= tries) throw;
+                player.start_from_menu(entry);
+                if (route.floor != "00") harness.enter_floor(route.floor);
+            }
+        }
         std::cout << "floor " << route.floor << ": " << f.rooms << " room entries, " << f.game_ms / 1000.0
                   << " s game time (" << f.frames << " frames), " << f.kills << " enemies beaten, "
                   << f.swings << " sword strokes, " << f.arrows << " arrows, lives lost " << f.lives_lost
@@ -54,14 +77,20 @@ int play(const std::string& routes_path, int entry, std::uint64_t seed, int fram
         total.frames += f.frames;
         total.kills += f.kills;
         total.lives_lost += f.lives_lost;
+        total.lowest_lives = total.frames == f.frames ? f.lowest_lives : std::min(total.lowest_lives, f.lowest_lives);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!only_floor.empty()) {
+        std::cout << "Floor " << only_floor << " finished in " << wall << " s" << std::endl;
+        return 0;
+    }
     if (harness.game().running) {
         std::cout << "The last stair did not end the game" << std::endl;
         return 1;
     }
     std::cout << "Dungeon finished: " << routes.size() << " floors, " << total.rooms << " room entries, "
-              << total.kills << " enemies beaten, " << total.lives_lost << " lives lost, "
+              << total.kills << " enemies beaten, " << total.lives_lost << " lives lost (fewest left "
+              << total.lowest_lives << "), " << deaths << " deaths, "
               << total.game_ms / 1000.0 << " s game time in " << wall << " s" << std::endl;
     return 0;
 }
@@ -71,7 +100,7 @@ int play(const std::string& routes_path, int entry, std::uint64_t seed, int fram
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cout << "Usage: telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S] "
-                     "[--frame-ms N] [--verbose]"
+                     "[--frame-ms N] [--floor NAME] [--tries N] [--verbose]"
                   << std::endl;
         return 2;
     }
@@ -79,6 +108,8 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 14;
     int frame_ms = 16;
     bool verbose = false;
+    std::string only_floor;
+    int tries = 1;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool has_value = i + 1 < argc;
@@ -86,6 +117,8 @@ int main(int argc, char** argv) {
         else if (option == "--difficulty" && has_value) difficulty = argv[++i];
         else if (option == "--seed" && has_value) seed = std::stoull(argv[++i]);
         else if (option == "--frame-ms" && has_value) frame_ms = std::stoi(argv[++i]);
+        else if (option == "--floor" && has_value) only_floor = argv[++i];
+        else if (option == "--tries" && has_value) tries = std::stoi(argv[++i]);
         else {
             std::cout << "Unknown option " << option << std::endl;
             return 2;
@@ -98,7 +131,7 @@ int main(int argc, char** argv) {
               << " ms a frame" << std::endl;
     try {
         media::start();
-        return play(argv[1], difficulty_entry(difficulty), seed, frame_ms, verbose);
+        return play(argv[1], difficulty_entry(difficulty), seed, frame_ms, verbose, only_floor, tries);
     } catch (const RouteFailure& failure) {
         std::cout << "Stopped: " << failure.what() << std::endl;
         return 1;
