@@ -32,10 +32,15 @@ SOAK_MINUTES ?= 60
 # many seconds of fresh input, both targets side by side (one per core).
 TEST_FUZZ_SECONDS ?= 60
 
+# Walking the dungeon in the real game's window needs an X server, keys and screenshots.
+PLAYTHROUGH_REAL_PACKAGES := xvfb xdotool imagemagick python3 python3-pil
+# Seeds per floor and difficulty of `make playthrough-survey`.
+SURVEY_SEEDS ?= 20
+
 # The in-game sound check plays the real game under Xvfb and decodes the effects.
 SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
 
-.PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps install deb clean
+.PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb clean
 
 # Installs whatever of $(1) is missing.
 define install_missing
@@ -68,6 +73,9 @@ fuzz-deps: deps
 
 sfx-check-deps: deps
 	$(call install_missing,$(SFX_CHECK_PACKAGES))
+
+playthrough-real-deps: deps
+	$(call install_missing,$(PLAYTHROUGH_REAL_PACKAGES))
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -118,6 +126,27 @@ sfx-check: build sfx-check-deps
 # Pictures of every floor's map with the solver's critical path, docs/maps/.
 maps: test-deps
 	/usr/bin/python3 tools/levels/draw_maps.py res/lvl docs/maps
+
+# The dungeon played headless in the game along the level solver's routes,
+# from the menu to the exit stair, fighting (tools/playthrough/README.md).
+playthrough: test-deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
+	cmake --build build -j $(JOBS) --target telmarch_playthrough
+	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
+	cd build && ./telmarch_playthrough playthrough_routes.txt --tries 3
+
+# Each floor alone, SURVEY_SEEDS seeds on each difficulty: how often the
+# play-through's player gets through, its fewest lives, where it dies.
+playthrough-survey: playthrough
+	/usr/bin/python3 tools/playthrough/survey.py build/telmarch_playthrough build/playthrough_routes.txt \
+		--seeds=$(SURVEY_SEEDS)
+
+# The routes walked in the real game's window under Xvfb (no enemies), from
+# the menu to the exit stair; screenshots in build/playthrough_real/.
+playthrough-real: build playthrough-real-deps
+	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
+	/usr/bin/python3 tools/playthrough/real_game.py build/telmarch build/playthrough_routes.txt \
+		build/playthrough_real --tour
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

@@ -66,7 +66,9 @@ Facing facing_of(char move) {
 }
 
 std::string tile_text(const Position& p) {
-    return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
+    std::ostringstream text;
+    text << "(" << p.x() << ", " << p.y() << ")";
+    return text.str();
 }
 
 // The way from `from` to `to` when they share a row or column, with the distance.
@@ -151,6 +153,17 @@ void RoutePlayer::frame(std::vector<RawEvent> events, std::set<KeyboardKey> held
     harness_.step(std::move(events), std::move(held), frame_ms_);
     ++figures_.frames;
     figures_.game_ms += frame_ms_;
+    if (!shot_rooms.empty() && harness_.game().current_room) {
+        const std::string here = harness_.game().current_floor->name + "/" + room();
+        in_room_ms_ = here == shown_room_ ? in_room_ms_ + frame_ms_ : 0;
+        shown_room_ = here;
+        if (in_room_ms_ >= shot_after_ms && shot_rooms.erase(here)) {
+            std::string file = here;
+            std::replace(file.begin(), file.end(), '/', '_');
+            harness_.render_context->screen.save_png(shot_dir + "/" + file + ".png");
+            if (verbose) std::cout << "frame " << figures_.frames << ": saved " << file << ".png" << std::endl;
+        }
+    }
     if (verbose && harness_.game().current_floor->name != "main_menu" && player() && room() == room_before &&
         enemies().size() < enemies_before) {
         std::cout << "frame " << figures_.frames << ": " << room() << " enemy beaten, " << enemies().size() << " left"

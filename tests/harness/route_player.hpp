@@ -80,6 +80,11 @@ public:
 
     // Names each room as it is entered, with the frame number, on stdout.
     bool verbose = false;
+    // Saves what the window shows `shot_after_ms` into each room named here
+    // as FLOOR/ROOM, to shot_dir/FLOOR_ROOM.png, once.
+    std::set<std::string> shot_rooms;
+    std::string shot_dir;
+    int shot_after_ms = 1500;
 
 private:
     std::shared_ptr<Player> player() const;
@@ -120,4 +125,6 @@ private:
     // When the current leg began, in game time; a leg may not take forever.
     int leg_start_ms_ = 0;
     std::string floor_;
+    std::string shown_room_;
+    int in_room_ms_ = 0;
 };

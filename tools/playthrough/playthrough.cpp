@@ -4,6 +4,7 @@
 //
 //   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
 //                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose]
+//                        [--shots DIR --shot-rooms FLOOR/ROOM,... [--shot-after MS]]
 //
 // With --floor it plays that floor alone, from its own start (each floor's
 // player starts afresh), after the menu's choice. When the player dies, the
@@ -17,12 +18,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "harness/game_harness.hpp"
 #include "harness/route_player.hpp"
 #include "platform/random.hpp"
-#include "platform/window.hpp"
+#include "base/sprite.hpp"
+#include "platform/media.hpp"
 
 namespace {
 
@@ -33,8 +37,14 @@ int difficulty_entry(const std::string& name) {
     throw std::runtime_error("Unknown difficulty " + name + " (easy, original or hard)");
 }
 
+struct Shots {
+    std::string dir;
+    std::set<std::string> rooms;
+    int after_ms = 1500;
+};
+
 int play(const std::string& routes_path, int entry, std::uint64_t seed, int frame_ms, bool verbose,
-         const std::string& only_floor, int tries) {
+         const std::string& only_floor, int tries, const Shots& shots) {
     std::ifstream in(routes_path);
     if (!in) throw std::runtime_error("Cannot read routes from " + routes_path);
     const auto routes = read_routes(in);
@@ -45,6 +55,9 @@ int play(const std::string& routes_path, int entry, std::uint64_t seed, int fram
     harness.load();
     RoutePlayer player(harness, frame_ms);
     player.verbose = verbose;
+    player.shot_dir = shots.dir;
+    player.shot_rooms = shots.rooms;
+    player.shot_after_ms = shots.after_ms;
     player.start_from_menu(entry);
 
     PlayFigures total;
@@ -110,6 +123,7 @@ int main(int argc, char** argv) {
     bool verbose = false;
     std::string only_floor;
     int tries = 1;
+    Shots shots;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool has_value = i + 1 < argc;
@@ -119,6 +133,12 @@ int main(int argc, char** argv) {
         else if (option == "--frame-ms" && has_value) frame_ms = std::stoi(argv[++i]);
         else if (option == "--floor" && has_value) only_floor = argv[++i];
         else if (option == "--tries" && has_value) tries = std::stoi(argv[++i]);
+        else if (option == "--shots" && has_value) shots.dir = argv[++i];
+        else if (option == "--shot-after" && has_value) shots.after_ms = std::stoi(argv[++i]);
+        else if (option == "--shot-rooms" && has_value) {
+            std::istringstream list(argv[++i]);
+            for (std::string room; std::getline(list, room, ',');) shots.rooms.insert(room);
+        }
         else {
             std::cout << "Unknown option " << option << std::endl;
             return 2;
@@ -130,8 +150,11 @@ int main(int argc, char** argv) {
     std::cout << "Playing " << argv[1] << " on " << difficulty << ", seed " << seed << ", " << frame_ms
               << " ms a frame" << std::endl;
     try {
-        media::start();
-        return play(argv[1], difficulty_entry(difficulty), seed, frame_ms, verbose, only_floor, tries);
+        Media media;
+        const int status = play(argv[1], difficulty_entry(difficulty), seed, frame_ms, verbose, only_floor, tries, shots);
+        // The class-wide pictures go while the libraries that made them still run.
+        Sprite::release_class_pictures();
+        return status;
     } catch (const RouteFailure& failure) {
         std::cout << "Stopped: " << failure.what() << std::endl;
         return 1;
