@@ -1,5 +1,6 @@
 #include "game.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -161,11 +162,80 @@ void Game::play_sounds() {
     context.sound_effects.clear();
 }
 
+namespace {
+
+// The overlap of two rectangles; empty (no width or height) when they do not meet.
+Rect overlap(Rect a, Rect b) {
+    const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+    const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x0 >= x1 || y0 >= y1) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool is_empty(Rect r) { return r.w <= 0 || r.h <= 0; }
+
+// The smallest rectangle holding both.
+Rect bounding(Rect a, Rect b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+}  // namespace
+
+std::vector<Rect> Game::changes(const std::vector<Stamp>& before, const std::vector<Stamp>& now, Rect whole) {
+    // Pictures never change in place while held (copy on write), so a stamp
+    // of the same picture at the same place shows the same pixels.
+    auto same = [](const Stamp& a, const Stamp& b) { return a.picture.surface() == b.picture.surface() && a.at == b.at; };
+    std::vector<bool> kept(before.size(), false);
+    std::vector<Rect> areas;
+    std::size_t last_match = 0;
+    bool in_order = true;
+    for (const Stamp& stamp : now) {
+        std::size_t match = before.size();
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (!kept[i] && same(before[i], stamp)) {
+                match = i;
+                break;
+            }
+        }
+        if (match == before.size()) {
+            areas.push_back({stamp.at.x, stamp.at.y, stamp.picture.width(), stamp.picture.height()});
+            continue;
+        }
+        // Stamps that stayed but changed their order of drawing may overlap differently.
+        if (match < last_match) in_order = false;
+        last_match = match;
+        kept[match] = true;
+    }
+    if (!in_order) return {whole};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!kept[i]) areas.push_back({before[i].at.x, before[i].at.y, before[i].picture.width(), before[i].picture.height()});
+    }
+    // Clipped to the screen, overlapping ones joined, so no pixel is drawn twice.
+    std::vector<Rect> joined;
+    for (Rect area : areas) {
+        area = overlap(area, whole);
+        if (is_empty(area)) continue;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < joined.size(); ++i) {
+                if (is_empty(overlap(joined[i], area))) continue;
+                area = bounding(area, joined[i]);
+                joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i));
+                grew = true;
+                break;
+            }
+        }
+        joined.push_back(area);
+    }
+    // Many changes at once (a new room, the menu) are drawn in one go.
+    long long changed_pixels = 0;
+    for (const Rect& area : joined) changed_pixels += 1LL * area.w * area.h;
+    if (joined.size() > 32 || 2 * changed_pixels > 1LL * whole.w * whole.h) return {whole};
+    return joined;
+}
+
 void Game::render() {
-    struct Stamp {
-        Picture picture;
-        Rect at;
-    };
     std::vector<Stamp> stamps;
     // The fill colour shows only where no opaque picture lands; filling under
     // the room background and the sidebar would be painted over at once.
@@ -179,8 +249,19 @@ void Game::render() {
         stamps.push_back({std::move(picture), *at});
     }
     Picture& screen = render_context.screen;
-    screen.fill(FILL_COLOR, uncovered({0, 0, screen.width(), screen.height()}, opaque));
-    for (const Stamp& stamp : stamps) screen.draw(stamp.picture, stamp.at.x, stamp.at.y);
+    const Rect whole{0, 0, screen.width(), screen.height()};
+    // A new layout holds nothing of the last frame.
+    show_whole_ = shown_layout_ != render_context.layouts();
+    changed_ = show_whole_ ? std::vector<Rect>{whole} : changes(shown_, stamps, whole);
+    for (const Rect& area : changed_) {
+        screen.fill(FILL_COLOR, uncovered(area, opaque));
+        for (const Stamp& stamp : stamps) {
+            const Rect at{stamp.at.x, stamp.at.y, stamp.picture.width(), stamp.picture.height()};
+            if (!is_empty(overlap(at, area))) screen.draw(stamp.picture, stamp.at.x, stamp.at.y, area);
+        }
+    }
+    shown_ = std::move(stamps);
+    shown_layout_ = render_context.layouts();
 }
 
 void Game::game() {
@@ -190,7 +271,11 @@ void Game::game() {
         render();
         // Shown as soon as it is drawn, then the clock waits out the frame:
         // a picture (a resize above all) reaches the screen a frame sooner.
-        render_context.present();
+        if (show_whole_) {
+            render_context.present();
+        } else {
+            render_context.present(changed_);
+        }
         context.delta_t = clock_.tick(FRAMES_PER_SECOND);
     }
 }

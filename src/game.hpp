@@ -31,8 +31,11 @@ public:
     void set_room(const std::string& room_name);
     // First half of a frame: input, pending requests, sprite updates.
     void update();
-    // Second half of a frame: drawing into the window's picture.
+    // Second half of a frame: drawing into the window's picture. Only what
+    // changed since the last frame is drawn again (see changed_areas).
     void render();
+    // The parts of the screen the last render changed, to be shown.
+    const std::vector<Rect>& changed_areas() const { return changed_; }
     // `load`, then frames until `running` turns false.
     void game();
 
@@ -55,6 +58,23 @@ private:
     // Starts the effects the sprites asked for in this frame, each once.
     void play_sounds();
 
+    // A picture drawn at a place in the screen.
+    struct Stamp {
+        Picture picture;
+        Rect at;
+    };
+    // What changed between the last frame's stamps and this one's: the places
+    // of the stamps that came, went or moved, or the whole screen.
+    static std::vector<Rect> changes(const std::vector<Stamp>& before, const std::vector<Stamp>& now, Rect whole);
+
+    // The stamps the screen shows, held so that no picture of them is
+    // changed or freed (and its address taken by another) while they are
+    // compared; and the layout they were drawn in.
+    std::vector<Stamp> shown_;
+    int shown_layout_ = -1;
+    std::vector<Rect> changed_;
+    // A new layout is shown whole, letterbox bars and all.
+    bool show_whole_ = true;
     InputBackend& input_;
     FrameClock& clock_;
     // The missing room that the standing request asks for, already reported.

@@ -76,6 +76,7 @@ bool RenderContext::toggle_fullscreen() {
 bool RenderContext::fullscreen() const { return window_->fullscreen(); }
 
 void RenderContext::lay_out(const Picture& window_picture) {
+    ++layouts_;
     window_picture_ = window_picture;
     window_size = size_of(window_picture);
     // A window that took the size we asked for shows exactly that; any other
@@ -95,3 +96,10 @@ void RenderContext::lay_out(const Picture& window_picture) {
 }
 
 void RenderContext::present() { window_->present(); }
+
+void RenderContext::present(const std::vector<Rect>& areas) {
+    std::vector<Rect> in_window;
+    in_window.reserve(areas.size());
+    for (const Rect& a : areas) in_window.push_back({a.x + picture_area.x, a.y + picture_area.y, a.w, a.h});
+    window_->present_areas(in_window);
+}

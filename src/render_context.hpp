@@ -45,6 +45,11 @@ public:
     bool fullscreen() const;
     // Shows what was drawn into `screen`.
     void present();
+    // Shows only these parts of `screen` (in its pixels).
+    void present(const std::vector<Rect>& areas);
+    // Counts the layouts: `screen` is a new picture, with nothing of the
+    // last frame in it, whenever this changes.
+    int layouts() const { return layouts_; }
 
     // The largest near-16:9 size that fits into `size`, never below the minimum tile.
     static std::pair<int, int> snap_to_16_9(std::pair<int, int> size);
@@ -63,4 +68,5 @@ private:
     // The size asked for last, and every request whose echo may still come.
     std::pair<int, int> wanted_{0, 0};
     std::vector<std::pair<int, int>> asked_;
+    int layouts_ = 0;
 };

@@ -1,4 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "harness/game_harness.hpp"
 
@@ -26,6 +32,23 @@ void expect_same_pixels(const Picture& shown, const Picture& expected) {
     }
 }
 
+// Pixels (red, green, blue) that differ between two pictures of one size.
+int differing_pixels(const Picture& shown, const Picture& expected) {
+    SDL_Surface* a = shown.surface();
+    SDL_Surface* b = expected.surface();
+    SDL_LockSurface(a);
+    SDL_LockSurface(b);
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* row_a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* row_b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) differing += (row_a[x] & 0xFFFFFF) != (row_b[x] & 0xFFFFFF) ? 1 : 0;
+    }
+    SDL_UnlockSurface(b);
+    SDL_UnlockSurface(a);
+    return differing;
+}
+
 }  // namespace
 
 // At 888 x 500 (tile 55) the sidebar is 165 pixels wide and the room begins
@@ -47,4 +70,71 @@ TEST(GameRender, FillsOnlyWhatNoOpaquePictureCoversWithTheSamePicture) {
     harness.load();
     harness.step();
     expect_same_pixels(screen, drawn_over_full_fill(harness.sprites(), screen));
+}
+
+// Each frame draws only what changed since the last one; what the screen
+// then holds must be the picture a full redraw gives, frame after frame.
+TEST(GameRender, DrawingOnlyWhatChangedShowsWhatAFullRedrawShowsInEveryFrame) {
+    struct Scene {
+        std::string what;
+        std::function<void(GameHarness&)> enter;
+        std::vector<std::set<KeyboardKey>> held;  // one entry per frame
+        std::vector<RawEvent> events;             // in the middle frame
+    };
+    auto repeat = [](std::set<KeyboardKey> keys, int frames) {
+        return std::vector<std::set<KeyboardKey>>(static_cast<std::size_t>(frames), keys);
+    };
+    auto then = [](std::vector<std::set<KeyboardKey>> a, const std::vector<std::set<KeyboardKey>>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Scene> scenes = {
+        {"the menu, idle and moving its choice", [](GameHarness&) {},
+         then(repeat({}, 12), then(repeat({KeyboardKey::Down}, 3), repeat({}, 12))), {}},
+        {"walking and pushing a stone", [](GameHarness& h) { h.enter_floor("00"); },
+         then(repeat({KeyboardKey::Right}, 20), then(repeat({KeyboardKey::Up}, 10), repeat({KeyboardKey::Right}, 20))),
+         {}},
+        {"a fight", [](GameHarness& h) { h.enter_floor("01"); },
+         then(repeat({KeyboardKey::Space}, 6), then(repeat({KeyboardKey::Left}, 12), repeat({KeyboardKey::Space}, 12))),
+         {}},
+        {"a resize while walking", [](GameHarness& h) { h.enter_floor("00"); }, repeat({KeyboardKey::Down}, 16),
+         {RawEvent::resized(1280, 720)}},
+        {"a resize that snaps to 16:9", [](GameHarness& h) { h.enter_floor("00"); }, repeat({KeyboardKey::Right}, 16),
+         {RawEvent::resized(1000, 700)}},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        GameHarness harness(GameHarness::default_resource_root(), {888, 500});
+        harness.load();
+        scene.enter(harness);
+        harness.step();
+        int frame = 0;
+        for (const auto& held : scene.held) {
+            const bool middle = frame == static_cast<int>(scene.held.size()) / 2;
+            harness.step(middle ? scene.events : std::vector<RawEvent>{}, held, 16);
+            const Picture& screen = harness.render_context->screen;
+            ASSERT_EQ(differing_pixels(screen, drawn_over_full_fill(harness.sprites(), screen)), 0)
+                << "frame " << frame;
+            ++frame;
+        }
+    }
+}
+
+// A frame in which nothing moved draws nothing; one in which a sprite moved
+// draws less than the room.
+TEST(GameRender, AFrameDrawsOnlyWhereSomethingChanged) {
+    GameHarness harness(GameHarness::default_resource_root(), {888, 500});
+    harness.load();
+    harness.enter_floor("00");
+    harness.step();
+    const Rect whole{0, 0, harness.render_context->screen.width(), harness.render_context->screen.height()};
+    EXPECT_EQ(harness.game().changed_areas(), std::vector<Rect>{whole});  // a new room
+    harness.step();
+    harness.step();
+    EXPECT_TRUE(harness.game().changed_areas().empty());
+    harness.hold({KeyboardKey::Right}, 4);
+    long long drawn = 0;
+    for (const Rect& area : harness.game().changed_areas()) drawn += 1LL * area.w * area.h;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 1LL * whole.w * whole.h / 4);
 }

@@ -307,6 +307,15 @@ void Picture::draw(const Picture& source, int x, int y) {
     SDL_BlitSurface(source.surface_.get(), nullptr, surface_.get(), &at);
 }
 
+void Picture::draw(const Picture& source, int x, int y, Rect clip) {
+    own_pixels();
+    SDL_Rect at{x, y, 0, 0};
+    const SDL_Rect within{clip.x, clip.y, clip.w, clip.h};
+    SDL_SetClipRect(surface_.get(), &within);
+    SDL_BlitSurface(source.surface_.get(), nullptr, surface_.get(), &at);
+    SDL_SetClipRect(surface_.get(), nullptr);
+}
+
 void Picture::multiply(Color color) {
     own_pixels();
     SDL_Surface* s = surface_.get();

@@ -55,6 +55,8 @@ public:
     void fill(Color color, const std::vector<Rect>& areas);
     // Draws `source` with its top-left corner at (x, y), blending by alpha.
     void draw(const Picture& source, int x, int y);
+    // The same, changing only the pixels inside `clip`.
+    void draw(const Picture& source, int x, int y, Rect clip);
     // Multiplies red, green and blue of every pixel by color/255; alpha stays.
     void multiply(Color color);
     // Run-length encodes the picture for faster drawing onto one destination.

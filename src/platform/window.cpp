@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -58,4 +60,13 @@ void SdlWindow::set_minimum_size(int width, int height) {
 
 void SdlWindow::present() {
     if (window_ != nullptr) SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::present_areas(const std::vector<Rect>& areas) {
+    if (window_ == nullptr) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const Rect& a : areas) rects.push_back({a.x, a.y, a.w, a.h});
+    // Also with no area: the frame is still shown (and paced) like any other.
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }

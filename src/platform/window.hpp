@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/picture.hpp"
 
@@ -30,6 +31,11 @@ public:
     virtual void set_minimum_size(int width, int height) = 0;
     // Shows what was drawn into the window's picture.
     virtual void present() = 0;
+    // Shows only these parts of it (window pixels); the rest is on screen already.
+    virtual void present_areas(const std::vector<Rect>& areas) {
+        (void)areas;
+        present();
+    }
 };
 
 // The window on the desktop, through SDL.
@@ -48,6 +54,7 @@ public:
     void set_fullscreen(bool on) override;
     void set_minimum_size(int width, int height) override;
     void present() override;
+    void present_areas(const std::vector<Rect>& areas) override;
 
 private:
     std::string caption_;
