@@ -27,6 +27,9 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 // A report shows at most this much of a line, so a runaway line stays one readable line.
 constexpr std::size_t SHOWN_TOKENS = 16;
 constexpr std::size_t SHOWN_TOKEN_BYTES = 64;
+// Where a report stops taking more tokens: unprintable bytes are shown four
+// characters each, so sixteen full tokens alone could fill four kilobytes.
+constexpr std::size_t SHOWN_REPORT_BYTES = 1024;
 
 RoomLine on_tile(RoomLine::Keyword keyword, const Tokens& tokens, std::size_t x_at, std::string word = {}) {
     RoomLine line{keyword, std::move(word), {}, to_int(tokens.at(x_at)), to_int(tokens.at(x_at + 1)), 0};
@@ -72,7 +75,7 @@ std::string list_form(const std::vector<std::string>& tokens) {
     std::string out = "[";
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (i > 0) out += ", ";
-        if (i == SHOWN_TOKENS) {
+        if (i == SHOWN_TOKENS || out.size() >= SHOWN_REPORT_BYTES) {
             out += "...";
             break;
         }

@@ -231,3 +231,16 @@ TEST_F(RoomFile, AMegabyteLineIsReportedOnOneShortLine) {
     EXPECT_LT(printed.size(), 400u);
     EXPECT_TRUE(room->sprites->empty());
 }
+
+// Each unprintable byte is shown as four characters; a line of many long
+// tokens of them (found by fuzzing) still gives one report of modest length.
+TEST_F(RoomFile, ALineOfUnprintableTokensIsReportedOnOneModestLine) {
+    std::string line = "ITEM";
+    for (int i = 0; i < 20; ++i) line += " " + std::string(80, '\x01');
+    auto room = read(line + "\n");
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+    EXPECT_LT(printed.size(), 2000u);
+    EXPECT_NE(printed.find("\\x01\\x01"), std::string::npos) << "the bytes are shown, not passed on";
+    EXPECT_NE(printed.find(", ...]"), std::string::npos) << "the rest is cut short";
+    EXPECT_TRUE(room->sprites->empty());
+}

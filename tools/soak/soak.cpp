@@ -8,7 +8,9 @@
 //   telmarch_soak [--minutes N] [--seed S]
 //
 // The seed it prints reproduces the run.
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -198,15 +200,19 @@ private:
         std::cout << "Memory after each forced reload at 800 x 450 (allocated MB / resident MB):";
         for (std::size_t i = 0; i < memory_.size(); ++i) std::cout << " " << mb(memory_[i]) << "/" << mb(rss_[i]);
         std::cout << std::endl;
-        // The first reload warms every cache; each later one must hold about as much.
+        // The first reload warms every cache. After that, what a reload holds
+        // swings with the picture sizes the last resizes left cached (a few
+        // sizes a class, bounded); a leak instead lifts the lowest figure, so
+        // the lowest of the later half must stay near the lowest of the earlier.
         if (memory_.size() >= 3) {
-            const double first = memory_[1];
-            for (std::size_t i = 2; i < memory_.size(); ++i) {
-                if (memory_[i] - first > GROWTH_ALLOWED) {
-                    std::cout << "Memory keeps growing across reloads: " << mb(first) << " MB after reload 2, "
-                              << mb(memory_[i]) << " MB after reload " << i + 1 << std::endl;
-                    failed_ = true;
-                }
+            const auto middle = memory_.begin() + 1 + static_cast<std::ptrdiff_t>((memory_.size() - 1) / 2);
+            const double earlier = *std::min_element(memory_.begin() + 1, middle);
+            const double later = *std::min_element(middle, memory_.end());
+            if (later - earlier > GROWTH_ALLOWED) {
+                std::cout << "Memory keeps growing across reloads: at least " << mb(earlier)
+                          << " MB in the earlier reloads, at least " << mb(later) << " MB in the later ones"
+                          << std::endl;
+                failed_ = true;
             }
         }
         return failed_ ? 1 : 0;
