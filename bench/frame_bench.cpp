@@ -38,8 +38,12 @@ void BM_SideBarRender(benchmark::State& state) {
 }
 BENCHMARK(BM_SideBarRender)->Args({800, 450})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
-// Every sprite class re-scaling its pictures for a new window size.
+// A frame that follows the window from 800 x 450 to a bigger size and back,
+// so that the bigger size is never one of the smaller sizes kept for the way
+// back: every picture the room draws is scaled anew at it.
 void BM_Resize(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
     GameHarness harness;
     harness.load();
     harness.enter_floor("00");
@@ -47,10 +51,10 @@ void BM_Resize(benchmark::State& state) {
     bool big = false;
     for (auto _ : state) {
         big = !big;
-        harness.step({RawEvent::resized(big ? 1920 : 800, big ? 1080 : 450)});
+        harness.step({RawEvent::resized(big ? width : 800, big ? height : 450)});
     }
 }
-BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resize)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

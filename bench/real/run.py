@@ -7,7 +7,9 @@ measures start-up (exec to first present), CPU per frame and fps at
 800x450, 1920x1080 and 3840x2160 while scripted input plays (the game enters
 floor 00 and walks), the latency of each resize (request to the first present
 at the new size), peak memory at 800x450 and the memory after a trip to 4K
-and back. It prints min and median over the runs and each ratio to the floor.
+and back. Each resize is also split: its "own part" runs from the moment the
+program took the size event from SDL to its first present at that size; what
+comes before is the window system's. It prints min and median over the runs and each ratio to the floor.
 
 usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR]
 (GAME_BUILD_DIR: another build of the game to measure against the same floor)
@@ -34,18 +36,19 @@ class Probe:
     def __init__(self, path):
         self.path = path
 
-    def lines(self):
+    def lines(self, kind="P"):
+        """The presents (kind P) or the window-size events the program took (kind S)."""
         try:
             with open(self.path) as f:
                 rows = [line.split() for line in f if line.endswith("\n")]
         except FileNotFoundError:
             return []
-        return [(int(t), int(w), int(h), int(c)) for t, w, h, c in rows]
+        return [(int(t), int(w), int(h), int(c)) for t, w, h, c, k in rows if k == kind]
 
-    def wait(self, predicate, timeout=20.0):
+    def wait(self, predicate, timeout=20.0, kind="P"):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            for row in self.lines():
+            for row in self.lines(kind):
                 if predicate(row):
                     return row
             time.sleep(0.005)
@@ -102,8 +105,9 @@ def one_run(name, command, workdir, probe_lib, is_game):
         resize(window, probe, (800, 450))
         time.sleep(0.5)
         for a, b in zip(TRANSITIONS, TRANSITIONS[1:]):
-            ms = resize(window, probe, b)
+            ms, own_ms = resize(window, probe, b)
             result[f"resize ms {a[1]}p->{b[1]}p"] = ms
+            result[f"  own part ms {a[1]}p->{b[1]}p"] = own_ms
             time.sleep(0.4)
             if b == (800, 450):
                 result["memory MB at 800x450 after 4K"] = memory_kb(proc.pid, "VmRSS") / 1024
@@ -119,10 +123,13 @@ def one_run(name, command, workdir, probe_lib, is_game):
 
 
 def resize(window, probe, size):
+    """Milliseconds from the request to the first present at the new size, and
+    the program's own part of them: from the moment it took the size event."""
     sent = time.monotonic_ns()
     xdotool("windowsize", window, str(size[0]), str(size[1]))
     row = probe.wait(lambda r: r[0] > sent and (r[1], r[2]) == size)
-    return (row[0] - sent) / 1e6
+    told = probe.wait(lambda r: r[0] > sent and (r[1], r[2]) == size, kind="S")
+    return (row[0] - sent) / 1e6, (row[0] - told[0]) / 1e6
 
 
 def measure(probe, seconds):

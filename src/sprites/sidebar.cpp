@@ -70,15 +70,19 @@ void prepare_plain(SpriteClass& cls, const std::string& key, const std::string& 
 // so they are drawn onto the background here too, and a frame only copies
 // that, adds the hearts and renders the five numbers.
 void prepare(SpriteClass& cls, const Viewport*) {
-    prepare_plain(cls, "background", "sidebar.png", 3, 9);
+    cls.check_picture("sidebar.png");
     cls.prepare_frames("hearts", "items/heart/heart.png", 3, 1, 1);
     prepare_plain(cls, "key", "items/key/key.png", 1, 1);
     prepare_plain(cls, "boss_key", "items/key/boss_key.png", 1, 1);
     prepare_plain(cls, "dmg_up", "items/powerup/dmg_up.png", 1, 1);
     prepare_plain(cls, "bomb", "items/bomb/bomb.png", 1, 1);
     prepare_plain(cls, "spd_up", "items/powerup/spd_up.png", 1, 1);
-    cls.prepare_made("strip", "strip@" + std::to_string(Sprite::tile_size), [&cls] {
-        Picture strip = cls.picture("background").copy();
+    // The icons go straight onto the freshly scaled background: at 4K a
+    // scaled copy kept beside the strip would be 6 MB more to make and hold.
+    const int width = 3 * Sprite::tile_size;
+    const int height = 9 * Sprite::tile_size;
+    cls.prepare_made("strip", "strip@" + std::to_string(Sprite::tile_size), [&cls, width, height] {
+        Picture strip = cls.base_picture("sidebar.png").scaled(width, height);
         for (const SideBar::Stamp& icon : SideBar::icon_layout()) strip.draw(icon.picture, icon.x, icon.y);
         return strip;
     });
