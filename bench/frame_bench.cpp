@@ -56,6 +56,25 @@ void BM_Resize(benchmark::State& state) {
 }
 BENCHMARK(BM_Resize)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// The way back: a frame that shrinks the window from a bigger size to
+// 800 x 450, whose pictures are kept from before. Only the shrinking frame is
+// timed; the window system's part of a resize is not in it.
+void BM_ResizeBack(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    GameHarness harness;
+    harness.load();
+    harness.enter_floor("00");
+    harness.step();
+    for (auto _ : state) {
+        state.PauseTiming();
+        harness.step({RawEvent::resized(width, height)});
+        state.ResumeTiming();
+        harness.step({RawEvent::resized(800, 450)});
+    }
+}
+BENCHMARK(BM_ResizeBack)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
