@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "harness/game_harness.hpp"
 #include "base/sprite.hpp"
@@ -56,13 +59,28 @@ void BM_Resize(benchmark::State& state) {
 }
 BENCHMARK(BM_Resize)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
-// The way back: a frame that shrinks the window from a bigger size to
-// 800 x 450, whose pictures are kept from before. Only the shrinking frame is
-// timed; the window system's part of a resize is not in it.
+// A window whose picture of each size is made once and kept: what SDL pays
+// to make the window's picture anew at a resize is left out, so only the
+// game's own work in a resizing frame is timed.
+class KeptPicturesWindow : public FakeWindow {
+public:
+    Picture picture() override {
+        Picture& kept = pictures_[size];
+        if (!kept) kept = Picture::blank(size.first, size.second);
+        return Picture::borrow(kept.surface());
+    }
+
+private:
+    std::map<std::pair<int, int>, Picture> pictures_;
+};
+
+// The way back: the game's own work in a frame that shrinks the window from
+// a bigger size to 800 x 450, whose pictures are kept from before. Only the
+// shrinking frame is timed.
 void BM_ResizeBack(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    GameHarness harness;
+    GameHarness harness(GameHarness::default_resource_root(), {800, 450}, std::make_unique<KeptPicturesWindow>());
     harness.load();
     harness.enter_floor("00");
     harness.step();
