@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/directory.hpp"
 #include "platform/media.hpp"
 #include "render_context.hpp"
+#include "sprites/background.hpp"
 #include "sprites/door.hpp"
 
 namespace fs = std::filesystem;
@@ -29,6 +31,10 @@ namespace {
 
 fs::path scratch;  // the fuzzed resource tree: links to the real pictures, fuzzed floors
 std::unique_ptr<RenderContext> window;
+// Backgrounds already drawn once: a background's picture depends only on its
+// name, which the reader has checked, so decoding it again for every input
+// would spend most of the run in the PNG decoder, not in the reader.
+std::set<std::string> drawn_backgrounds;
 
 }  // namespace
 
@@ -76,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (floors.size() != 1 || floors[0]->rooms.size() != static_cast<std::size_t>(count)) std::abort();
     for (const auto& room : floors[0]->rooms) {
         for (const SpritePtr& sprite : *room->sprites) {
-            sprite->image();
+            const auto* background = dynamic_cast<const Background*>(sprite.get());
+            if (!background || drawn_backgrounds.insert(background->name).second) sprite->image();
             sprite->rect();
             if (const auto* door = dynamic_cast<const Doorway*>(sprite.get())) {
                 std::cout.setstate(std::ios::failbit);
