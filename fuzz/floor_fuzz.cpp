@@ -63,18 +63,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One floor folder for every input: its room files are overwritten and
+    // those the last input had beyond this one's are removed.
+    static int last_count = 0;
     const fs::path floor = scratch / "lvl" / "00";
-    fs::remove_all(scratch / "lvl");
     fs::create_directories(floor);
     std::string_view text(reinterpret_cast<const char*>(data), size);
     int count = 0;
     while (true) {
         const std::size_t cut = text.find("\n===\n");
-        std::ofstream(floor / ("room" + std::to_string(count++) + ".lvl"), std::ios::binary)
+        std::ofstream(floor / ("room" + std::to_string(count++) + ".lvl"), std::ios::binary | std::ios::trunc)
             << text.substr(0, cut);
         if (cut == std::string_view::npos) break;
         text.remove_prefix(cut + 5);
     }
+    for (int stale = count; stale < last_count; ++stale) fs::remove(floor / ("room" + std::to_string(stale) + ".lvl"));
+    last_count = count;
     // What the reader prints about bad lines is not the point here.
     std::cout.setstate(std::ios::failbit);
     const auto floors = LevelLoader().load_levels();

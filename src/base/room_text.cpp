@@ -102,6 +102,8 @@ std::string list_form(const std::vector<std::string>& tokens) {
 
 std::vector<std::string> split(std::string_view line) {
     std::vector<std::string> tokens;
+    // A good room line has four words at most: one allocation serves it.
+    tokens.reserve(4);
     std::size_t at = 0;
     while (at < line.size()) {
         while (at < line.size() && is_blank(line[at])) ++at;
