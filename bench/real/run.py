@@ -9,7 +9,8 @@ floor 00 and walks), the latency of each resize (request to the first present
 at the new size), peak memory at 800x450 and the memory after a trip to 4K
 and back. Each resize is also split: its "own part" runs from the moment the
 program took the size event from SDL to its first present at that size; what
-comes before is the window system's. It prints min and median over the runs and each ratio to the floor.
+comes before is the window system's. It prints min and median over the runs
+and each ratio to the floor.
 
 usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR]
 (GAME_BUILD_DIR: another build of the game to measure against the same floor)
