@@ -162,26 +162,6 @@ void Game::play_sounds() {
     context.sound_effects.clear();
 }
 
-namespace {
-
-// The overlap of two rectangles; empty (no width or height) when they do not meet.
-Rect overlap(Rect a, Rect b) {
-    const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
-    const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x0 >= x1 || y0 >= y1) return {x0, y0, 0, 0};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool is_empty(Rect r) { return r.w <= 0 || r.h <= 0; }
-
-// The smallest rectangle holding both.
-Rect bounding(Rect a, Rect b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-
-}  // namespace
-
 std::vector<Rect> Game::changes(const std::vector<Stamp>& before, const std::vector<Stamp>& now, Rect whole) {
     // Pictures never change in place while held (copy on write), so a stamp
     // of the same picture at the same place shows the same pixels.
@@ -199,7 +179,7 @@ std::vector<Rect> Game::changes(const std::vector<Stamp>& before, const std::vec
             }
         }
         if (match == before.size()) {
-            areas.push_back({stamp.at.x, stamp.at.y, stamp.picture.width(), stamp.picture.height()});
+            areas.push_back(stamp.area());
             continue;
         }
         // Stamps that stayed but changed their order of drawing may overlap differently.
@@ -209,7 +189,7 @@ std::vector<Rect> Game::changes(const std::vector<Stamp>& before, const std::vec
     }
     if (!in_order) return {whole};
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!kept[i]) areas.push_back({before[i].at.x, before[i].at.y, before[i].picture.width(), before[i].picture.height()});
+        if (!kept[i]) areas.push_back(before[i].area());
     }
     // Clipped to the screen, overlapping ones joined, so no pixel is drawn twice.
     std::vector<Rect> joined;
@@ -256,8 +236,7 @@ void Game::render() {
     for (const Rect& area : changed_) {
         screen.fill(FILL_COLOR, uncovered(area, opaque));
         for (const Stamp& stamp : stamps) {
-            const Rect at{stamp.at.x, stamp.at.y, stamp.picture.width(), stamp.picture.height()};
-            if (!is_empty(overlap(at, area))) screen.draw(stamp.picture, stamp.at.x, stamp.at.y, area);
+            if (!is_empty(overlap(stamp.area(), area))) screen.draw(stamp.picture, stamp.at.x, stamp.at.y, area);
         }
     }
     shown_ = std::move(stamps);

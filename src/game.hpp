@@ -62,6 +62,8 @@ private:
     struct Stamp {
         Picture picture;
         Rect at;
+        // Where the picture lands: its place at its own size.
+        Rect area() const { return {at.x, at.y, picture.width(), picture.height()}; }
     };
     // What changed between the last frame's stamps and this one's: the places
     // of the stamps that came, went or moved, or the whole screen.
