@@ -243,18 +243,20 @@ void Game::render() {
     shown_layout_ = render_context.layouts();
 }
 
+void Game::step() {
+    update();
+    render();
+    // Shown as soon as it is drawn, then the clock waits out the frame:
+    // a picture (a resize above all) reaches the screen a frame sooner.
+    if (show_whole_) {
+        render_context.present();
+    } else {
+        render_context.present(changed_);
+    }
+    context.delta_t = clock_.tick(FRAMES_PER_SECOND);
+}
+
 void Game::game() {
     load();
-    while (running) {
-        update();
-        render();
-        // Shown as soon as it is drawn, then the clock waits out the frame:
-        // a picture (a resize above all) reaches the screen a frame sooner.
-        if (show_whole_) {
-            render_context.present();
-        } else {
-            render_context.present(changed_);
-        }
-        context.delta_t = clock_.tick(FRAMES_PER_SECOND);
-    }
+    while (running) step();
 }

@@ -36,6 +36,10 @@ public:
     void render();
     // The parts of the screen the last render changed, to be shown.
     const std::vector<Rect>& changed_areas() const { return changed_; }
+    // One whole frame: update, draw, show, then the clock's wait. The desktop
+    // loop repeats it; a browser calls it once per display frame instead,
+    // since a page may never block its thread in a loop of its own.
+    void step();
     // `load`, then frames until `running` turns false.
     void game();
 

@@ -227,4 +227,30 @@ TEST(GameRun, LoadsTheMenuAndRunsFramesUntilACloseInTheThirdFrame) {
     EXPECT_NE(screen.pixel(5, 5), (Color{200, 200, 100, 255}));
 }
 
+// A browser runs the same frames one call at a time, once per display
+// frame: each step is one poll, one update and drawing, one tick, and the
+// clock's frame length is what the next step's update sees.
+TEST(GameRun, EachStepIsOneWholeFrameAndACloseEndsTheRunAfterIt) {
+    GameHarness harness;
+    FrameScript input;
+    input.frames = {{}, {RawEvent::close()}};
+    CountingClock clock;
+    Game game(*harness.render_context, input, clock);
+    game.load();
+    const auto menus = game.current_room->sprites->of_class<MainMenu>();
+    ASSERT_EQ(menus.size(), 1u);
+
+    EXPECT_EQ(game.context.delta_t, 0) << "the first frame runs with no time gone";
+    game.step();
+    EXPECT_TRUE(game.running);
+    EXPECT_EQ(game.context.delta_t, 23);
+    EXPECT_EQ(menus.front()->initial_ticks, MainMenu::_INITIAL_TICKS - 1);
+    EXPECT_NE(harness.render_context->screen.pixel(5, 5), (Color{200, 200, 100, 255}));
+
+    game.step();
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(input.polls, 2);
+    EXPECT_EQ(clock.ticks, 2) << "the closing frame still ticks";
+}
+
 }  // namespace
