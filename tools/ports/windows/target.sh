@@ -1,0 +1,7 @@
+# Sourced by build_deps.sh: 64-bit Windows through Debian's MinGW-w64.
+TARGET_TOOLS=(x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres)
+
+target_cmake() {
+  cmake -DCMAKE_TOOLCHAIN_FILE="$TARGET_DIR/toolchain.cmake" "$@"
+}
+
