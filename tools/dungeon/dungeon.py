@@ -23,7 +23,7 @@ ENEMY = {"s": "SABER", "a": "ARCHER", "z": "SHIELDER"}
 
 
 class Room:
-    def __init__(self, name, grid, comment, bg, music=None, stair=None):
+    def __init__(self, name, grid, comment, bg, music=None, stair=None, notes=None):
         rows = [r for r in grid.strip().split("\n")]
         rows = [r.strip() for r in rows]
         if len(rows) != 7 or any(len(r) != 11 for r in rows):
@@ -36,6 +36,19 @@ class Room:
                 if ch != ".":
                     self.tiles[(x, y)] = ch
         self.doors = {}            # side -> (target, keyword, count)
+        self.notes = dict(notes or {})  # tile -> a comment written above its line
+        self.later = []            # tiles placed after the room was drawn, written last in their group
+
+    def place(self, tile, ch, note=None):
+        """Puts one more thing on a drawn room, after the play-through showed
+        it was wanted (a heart where the fights ran dry); its line follows the
+        drawn ones of its group, so the rest of the file stays as it was."""
+        if tile in self.tiles:
+            raise SystemExit("%s: %s is taken by %r" % (self.name, tile, self.tiles[tile]))
+        self.tiles[tile] = ch
+        self.later.append(tile)
+        if note:
+            self.notes[tile] = note
 
     def of(self, chars):
         return sorted(t for t, c in self.tiles.items() if c in chars)
@@ -58,9 +71,14 @@ class Room:
             out.append("PLAYER %d %d" % (x, y))
         groups = (("stones", ENTITY, "ENTITY"), ("pickups", ITEM, "ITEM"), ("enemies", ENEMY, "ENEMY"))
         for title, table, kw in groups:
-            lines = ["%s %s %d %d" % (kw, table[c], x, y)
-                     for (x, y), c in sorted(self.tiles.items(), key=lambda t: (t[0][1], t[0][0]))
-                     if c in table]
+            drawn = sorted((t for t in self.tiles if t not in self.later), key=lambda t: (t[1], t[0]))
+            lines = []
+            for (x, y) in drawn + self.later:
+                c = self.tiles[(x, y)]
+                if c in table:
+                    if (x, y) in self.notes:
+                        lines.append("# " + self.notes[(x, y)])
+                    lines.append("%s %s %d %d" % (kw, table[c], x, y))
             if lines:
                 out += ["", "# " + title] + lines
         return "\n".join(out) + "\n"
@@ -72,10 +90,10 @@ class Floor:
         self.rooms = {}
         self.path = []             # the critical path, room by room
 
-    def room(self, name, grid, comment, bg, music=None, stair=None):
+    def room(self, name, grid, comment, bg, music=None, stair=None, notes=None):
         if name in self.rooms:
             raise SystemExit("room %s drawn twice" % name)
-        self.rooms[name] = Room(name, grid, comment, bg, music, stair)
+        self.rooms[name] = Room(name, grid, comment, bg, music, stair, notes)
         return self.rooms[name]
 
     def link(self, a, side, b, count=0, boss=False):

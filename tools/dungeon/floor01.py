@@ -88,18 +88,19 @@ then step aside inside the vault. The pillar at (10, 4) keeps any stone
 off the door.""", bg=BG)
     f.room("room12", """
         ...........
-        .S..S.S..S.
+        .S..ShS..S.
         ..s..a.....
         ...........
         ..z.....z..
         .S.......S.
         ...........
     """, """hall before the boss gate
-The boss gate in the north opens for the boss key of room11.""", bg=BG)
+The boss gate in the north opens for the boss key of room11.""", bg=BG,
+           notes={(6, 2): "A heart under the boss gate, between its two pillars."})
     f.room("room13", """
         ...........
         .SS.....SS.
-        .S..a.a..S.
+        .S..a....S.
         ...........
         .S..s..z.S.
         .SS..b..SS.
@@ -109,12 +110,13 @@ The boss gate in the north opens for the boss key of room11.""", bg=BG)
         .....a.....
         ..S.....S..
         ...s.....SS
-        .........B.
+        .h.......B.
         ..z......SS
         ..S.....S..
         ...........
     """, """north-east lookout, a cracked wall in the east
-The east door hides behind a cracked stone: bomb it from (9, 4).""", bg=BG)
+The east door hides behind a cracked stone: bomb it from (9, 4).""", bg=BG,
+           notes={(2, 4): "A heart by the west door, for the fight that waits in the crossing beyond."})
     f.room("room15", """
         ...........
         ...........

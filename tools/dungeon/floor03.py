@@ -94,6 +94,10 @@ def build(root):
         rng = random.Random("floor03 " + name)
         f.room(name, make_room(rng, sides[name], enemies, items, motif),
                "a %s hall of the deep." % motif, bg=BG, music=MUSIC)
+    # Hearts where the play-through ran dry: on the way out of the east wing
+    # and before the west halls.
+    f.rooms["room26"].place((2, 1), "h")
+    f.rooms["room10"].place((8, 7), "h")
 
     f.room("room04", """
         ...........
