@@ -31,7 +31,7 @@ def main(argv):
     bad = 0
     for f in floors:
         for e in f.check():
-            print("floor %s: %s" % (f.name, e))
+            print(e)
             bad += 1
         print(f.table())
     if bad:

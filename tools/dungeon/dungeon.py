@@ -9,14 +9,19 @@ character per tile:
     d  damage upgrade   f  speed upgrade  b  bomb
 
 Doors are added per floor with `link`, which writes both sides of a pair.
-`Floor.write` writes one room file per room; `Floor.check` applies the
-fairness rules that keep fights fair and layouts distinct.
+`Floor.write` writes one room file per room; `Floor.check` reads them back
+with the level tools' room reader and applies the level checker's placement
+rules and the fairness rules (tools/levels) along the floor's critical path.
 """
 import os
+import sys
 
-W, H = 13, 9
-SIDES = {"TOP": ((6, 0), "BOTTOM", (0, -1)), "BOTTOM": ((6, 8), "TOP", (0, 1)),
-         "LEFT": ((0, 4), "RIGHT", (-1, 0)), "RIGHT": ((12, 4), "LEFT", (1, 0))}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+
+import check_levels  # noqa: E402
+import fairness  # noqa: E402
+import levelmodel as lm  # noqa: E402
+
 ENTITY = {"S": "STONE", "B": "BREAKABLE", "M": "MOVEABLE"}
 ITEM = {"k": "KEY", "K": "BOSSKEY", "h": "HPUP", "d": "DMGUP", "f": "SPDUP", "b": "BOMB"}
 ENEMY = {"s": "SABER", "a": "ARCHER", "z": "SHIELDER"}
@@ -98,7 +103,7 @@ class Floor:
 
     def link(self, a, side, b, count=0, boss=False):
         kw = "BOSSDOOR" if boss else "DOOR"
-        back = SIDES[side][1]
+        back = lm.SIDES[side].opposite
         for r, s, t in ((a, side, b), (b, back, a)):
             if s in self.rooms[r].doors:
                 raise SystemExit("%s has two %s doors" % (r, s))
@@ -114,63 +119,25 @@ class Floor:
 
     # ------------------------------------------------------------ checks
 
+    def parsed(self):
+        """The rooms as the level tools read their files."""
+        return [lm.parse_room(self.name, r.name + ".lvl", r.text().encode("utf-8"))
+                for r in self.rooms.values()]
+
     def check(self):
+        rooms = self.parsed()
         errors = []
-        for r in self.rooms.values():
-            fronts = set()
-            arrivals = set()
-            for side in r.doors:
-                (cx, cy), _, (dx, dy) = SIDES[side]
-                arrivals.add((cx, cy))
-                fronts.add((cx - dx, cy - dy))
-            for t in fronts:
-                if t in r.tiles:
-                    errors.append("%s: something stands in front of a door at %s" % (r.name, t))
-            starts = arrivals | set(r.of("P"))
-            for e in r.of("saz"):
-                for a in starts:
-                    if abs(e[0] - a[0]) + abs(e[1] - a[1]) <= 2:
-                        errors.append("%s: enemy at %s is within two tiles of %s" % (r.name, e, a))
-        # no two rooms with the same stones and furniture, mirrors included
-        seen = {}
-        for r in self.rooms.values():
-            lay = frozenset((t, c) for t, c in r.tiles.items() if c in "SBMT")
-            if not lay:
+        for r in rooms:
+            check_levels.check_placement(r)
+            errors += r.errors
+            if not r.of("ENTITY") and not r.of("STAIR"):
                 errors.append("%s: a room without stones looks like every other bare room" % r.name)
-            forms = []
-            for fx in (False, True):
-                for fy in (False, True):
-                    forms.append(frozenset(((W - 1 - x if fx else x, H - 1 - y if fy else y), c)
-                                           for (x, y), c in lay))
-            for f in forms:
-                if f in seen:
-                    errors.append("%s repeats the layout of %s" % (r.name, seen[f]))
-                    break
-            seen[lay] = r.name
-        # along the critical path
-        for a, b in zip(self.path, self.path[1:]):
-            if not any(t == b for t, _, _ in self.rooms[a].doors.values()):
-                errors.append("critical path: %s has no door to %s" % (a, b))
-        fights = [n for n in self.path if self.rooms[n].of("saz")]
-        if fights:
-            first = self.rooms[fights[0]]
-            if len(first.of("saz")) > 2 or len(first.of("s")) > 1:
-                errors.append("%s: the first fight holds more than two enemies or two sabers"
-                              % first.name)
-            since = 0
-            for n in dict.fromkeys(self.path):
-                r = self.rooms[n]
-                since += len(r.of("saz"))
-                if since > 8:
-                    errors.append("%s: more than 8 enemies since the last heart" % n)
-                    since = 0
-                if r.of("h"):
-                    since = 0
-            last = max(i for i, n in enumerate(self.path) if self.rooms[n].of("saz"))
-            for n in self.path[last + 1:]:
-                if self.rooms[n].of("h") and not self.rooms[n].of("saz"):
-                    errors.append("%s: a heart after the floor's last fight" % n)
-        return errors
+        entries = lm.route_entries(rooms, self.path) if self.path else None
+        if self.path and entries is None:
+            errors.append("floor %s: the critical path passes between rooms without a door" % self.name)
+        visits = fairness.first_entries(entries) if entries else None
+        rules, _ = fairness.check_rules(self.name, rooms, visits, {rule: None for rule in fairness.RULES})
+        return errors + rules
 
     def table(self):
         count = lambda c: sum(len(r.of(c)) for r in self.rooms.values())
@@ -181,11 +148,6 @@ class Floor:
 
 
 # ------------------------------------------------------------ ordinary rooms
-
-def _front(side):
-    (cx, cy), _, (dx, dy) = SIDES[side]
-    return (cx - dx, cy - dy)
-
 
 def _motif(rng, kind):
     """A set of stone tiles (inside 1..11 x 1..7) drawn from a named motif."""
@@ -251,24 +213,15 @@ def make_room(rng, doors, enemies="", items="", motif=None, cracked=0.0):
     for _ in range(500):
         kind = motif or rng.choice(MOTIFS)
         st = _motif(rng, kind)
-        fronts = {_front(s) for s in doors}
+        fronts = {lm.SIDES[s].front for s in doors}
         st -= fronts
         if not st:
             continue
         free = [(x, y) for x in range(1, 12) for y in range(1, 8) if (x, y) not in st]
-        seen = {free[0]}
-        todo = [free[0]]
-        while todo:
-            x, y = todo.pop()
-            for dx, dy in ((0, 1), (1, 0), (0, -1), (-1, 0)):
-                n = (x + dx, y + dy)
-                if n in st or n in seen or not (1 <= n[0] <= 11 and 1 <= n[1] <= 7):
-                    continue
-                seen.add(n)
-                todo.append(n)
+        seen = lm.flood(free[0], lambda t: lm.on_grid(t) and not lm.on_ring(*t) and t not in st)
         if len(seen) != len(free):
             continue
-        centres = [SIDES[s][0] for s in doors]
+        centres = [lm.SIDES[s].centre for s in doors]
         spots = [t for t in free if t not in fronts
                  and all(abs(t[0] - c[0]) + abs(t[1] - c[1]) > 3 for c in centres)]
         others = [t for t in free if t not in fronts]

@@ -12,103 +12,49 @@ doors given below) and prints those whose goal
 The design scripts take the rooms they like from its output; `solve` is
 also used by build.py to state each puzzle's shortest solution.
 """
+import argparse
+import os
 import random
 import sys
 from collections import deque
 
-W, H = 13, 9
-DIRS = ((0, -1), (1, 0), (0, 1), (-1, 0))
-CENTRES = {"TOP": (6, 0), "BOTTOM": (6, 8), "LEFT": (0, 4), "RIGHT": (12, 4)}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+
+import levelmodel as lm  # noqa: E402
 
 
-class Puzzle:
-    def __init__(self, walls, stones, doors, blocked=()):
-        self.walls = set(walls)
-        self.stones0 = tuple(sorted(stones))
-        self.centres = {CENTRES[d] for d in doors}
-        self.blocked = set(blocked)      # tiles a stone may not enter (items, stair)
-
-    def walkable(self, t):
-        x, y = t
-        if not (0 <= x < W and 0 <= y < H):
-            return False
-        if (x in (0, W - 1) or y in (0, H - 1)) and t not in self.centres:
-            return False
-        return t not in self.walls
-
-    def region(self, start, stones):
-        seen = {start}
-        todo = [start]
-        while todo:
-            x, y = todo.pop()
-            for dx, dy in DIRS:
-                n = (x + dx, y + dy)
-                if n not in seen and n not in stones and self.walkable(n):
-                    seen.add(n)
-                    todo.append(n)
-        return seen
-
-    def pushes(self, reg, stones):
-        sset = set(stones)
-        for (x, y) in reg:
-            for dx, dy in DIRS:
-                s = (x + dx, y + dy)
-                if s not in sset:
-                    continue
-                t = (s[0] + dx, s[1] + dy)
-                if t in sset or t in self.blocked or not self.walkable(t):
-                    continue
-                yield s, t, tuple(sorted((sset - {s}) | {t}))
-
-    def explore(self, start, limit=40000):
-        """All states (stones, region key) reachable from start, with edges."""
-        states, edges = {}, {}
-
-        def key(stones, tile):
-            reg = self.region(tile, set(stones))
-            k = (stones, min(reg))
-            if k not in states:
-                states[k] = reg
-                edges[k] = []
-                todo.append(k)
-            return k
-
-        todo = deque()
-        k0 = key(self.stones0, start)
-        while todo:
-            if len(states) > limit:
-                return None
-            k = todo.popleft()
-            for s, t, ns in self.pushes(states[k], k[0]):
-                edges[k].append((s, key(ns, s)))
-        return k0, states, edges
+def puzzle(walls, stones, doors, blocked=()):
+    """The grid of a puzzle: fixed stones, movable stones, the doors' centres
+    and the tiles a stone may not enter (items, stair)."""
+    return lm.Grid(walls=walls, stones=stones, centres=[lm.SIDES[d].centre for d in doors],
+                   items={t: "GOAL" for t in blocked})
 
 
 def solve(p, start, goal, movable=None):
     """Fewest pushes from start to stand on goal: (pushes, stones moved) or None.
     `movable` limits which of the initial stones may move."""
-    fixed = set(p.stones0) - set(movable) if movable is not None else set()
+    fixed = set(p.stones) - set(movable) if movable is not None else set()
     best = {}
     todo = deque()
-    reg = p.region(start, set(p.stones0))
-    k0 = (p.stones0, min(reg))
+    reg = p.region(start, p.stones)
+    k0 = (p.stones, min(reg))
     best[k0] = (0, frozenset())
-    todo.append((k0, reg, {s: s for s in p.stones0}))
+    todo.append((k0, reg, {s: s for s in p.stones}))
     while todo:
         k, reg, ident = todo.popleft()
         n, moved = best[k]
         if goal in reg:
             return n, len(moved)
-        for s, t, ns in p.pushes(reg, k[0]):
+        for _, s, d, ns in lm.push_moves(p, reg, k[0]):
             if ident[s] in fixed:
                 continue
-            nreg = p.region(s, set(ns))
+            nreg = p.region(s, ns)
             nk = (ns, min(nreg))
             if nk in best:
                 continue
             nid = dict(ident)
-            nid[t] = nid.pop(s)
-            best[nk] = (n + 1, moved | {nid[t]})
+            nid[lm.step(s, d)] = nid.pop(s)
+            best[nk] = (n + 1, moved | {nid[lm.step(s, d)]})
             todo.append((nk, nreg, nid))
     return None
 
@@ -116,28 +62,14 @@ def solve(p, start, goal, movable=None):
 def safe(p, start, goal):
     """True if no push can make the goal (or the start) unreachable and no
     stone can reach a door's centre."""
-    got = p.explore(start)
-    if got is None:
+    try:
+        ex = lm.explore(p, [start], come_back=False, limit=40000)
+    except lm.TooManyStates:
         return False
-    k0, states, edges = got
-    for k in states:
-        if any(s in p.centres for s in k[0]):
-            return False
-    good = {k for k, reg in states.items() if goal in reg}
-    back = {k for k, reg in states.items() if start in reg}
-    rev = {k: [] for k in states}
-    for k, es in edges.items():
-        for _, n in es:
-            rev[n].append(k)
-    for target in (good, back):
-        todo = list(target)
-        while todo:
-            k = todo.pop()
-            for q in rev[k]:
-                if q not in target:
-                    target.add(q)
-                    todo.append(q)
-        if len(target) != len(states):
+    if any(s in p.centres for k in ex.regions for s in k[0]):
+        return False
+    for target in (goal, start):
+        if len(lm.still_reaching(ex, [k for k, reg in ex.regions.items() if target in reg])) != len(ex.regions):
             return False
     return True
 
@@ -171,13 +103,13 @@ def search(seed, count, w=6, h=4):
         if not got:
             continue
         walls, stones, goal, start = got
-        p = Puzzle(walls, stones, (), blocked={goal})
-        if goal in p.region(start, set(p.stones0)):
+        p = puzzle(walls, stones, (), blocked={goal})
+        if goal in p.region(start, p.stones):
             continue
         sol = solve(p, start, goal)
         if not sol or sol[0] < 5 or sol[1] < 2:
             continue
-        if any(solve(p, start, goal, movable=[s]) for s in p.stones0):
+        if any(solve(p, start, goal, movable=[s]) for s in p.stones):
             continue
         if not safe(p, start, goal):
             continue
@@ -192,6 +124,17 @@ def search(seed, count, w=6, h=4):
         print()
 
 
+def main(argv):
+    parser = argparse.ArgumentParser(description="Search for movable-stone puzzles no push can spoil.")
+    parser.add_argument("seed", type=int)
+    parser.add_argument("count", type=int, nargs="?", default=1)
+    parser.add_argument("size", type=int, nargs="*", metavar="W H", help="the zone's width and height (6 4)")
+    args = parser.parse_args(argv)
+    if len(args.size) not in (0, 2):
+        parser.error("give the zone's width and height, or neither")
+    search(args.seed, args.count, *args.size)
+    return 0
+
+
 if __name__ == "__main__":
-    args = [int(a) for a in sys.argv[1:]]
-    search(*args)
+    sys.exit(main(sys.argv[1:]))

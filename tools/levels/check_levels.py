@@ -29,190 +29,23 @@ checks that the floors can be played through:
 Usage:
     /usr/bin/python3 tools/levels/check_levels.py [--map] [--rooms] [LEVEL_DIR]
 
+The rules of the rooms (the reader, the grid, the stone pushes and the
+soft-lock search) are those of levelmodel.py, shared by every level tool.
+
 --map prints the ASCII map of every floor whose rooms are named roomYX,
 --rooms prints every room as a 13 x 9 character grid.
 Exit status 0 when no error was found, 1 otherwise.
 """
 
-import os
+import argparse
 import re
 import sys
 from collections import deque
 
-W, H = 13, 9
-SIDES = {
-    # side: (anchor, centre, front tile inside the room, opposite side)
-    "TOP": ((5, 0), (6, 0), (6, 1), "BOTTOM"),
-    "BOTTOM": ((5, 8), (6, 8), (6, 7), "TOP"),
-    "LEFT": ((0, 3), (0, 4), (1, 4), "RIGHT"),
-    "RIGHT": ((12, 3), (12, 4), (11, 4), "LEFT"),
-}
-ENEMIES = ("SABER", "ARCHER", "SHIELDER")
-ITEMS = ("KEY", "BOSSKEY", "HPUP", "DMGUP", "SPDUP", "BOMB")
-ENTITIES = ("STONE", "BREAKABLE", "MOVEABLE")
-KEYWORDS = ("BACKGROUND", "DOOR", "BOSSDOOR", "STAIR", "PLAYER", "ENEMY",
-            "ITEM", "ENTITY", "GHOST", "MUSIC")
-INT_RE = re.compile(r"^[+-]?[0-9]+$")
-DIRS = ((0, -1), (1, 0), (0, 1), (-1, 0))
+import levelmodel as lm
+from levelmodel import H, SIDES, W, on_ring
+
 MAX_STATES = 200000
-
-
-def on_ring(x, y):
-    return x == 0 or y == 0 or x == W - 1 or y == H - 1
-
-
-class ParseError(Exception):
-    pass
-
-
-def whole(tok):
-    if not INT_RE.match(tok):
-        raise ParseError("not a whole number: %r" % tok)
-    return int(tok)
-
-
-def pos(xt, yt):
-    x, y = whole(xt), whole(yt)
-    if not (0 <= x < W and 0 <= y < H):
-        raise ParseError("Position out of bounds")
-    return (x, y)
-
-
-class Sprite:
-    def __init__(self, kind, sub, at, line, **extra):
-        self.kind = kind      # keyword: DOOR, ITEM, ...
-        self.sub = sub        # side / kind word
-        self.at = at          # (x, y) or None
-        self.line = line
-        self.__dict__.update(extra)
-
-
-class Room:
-    def __init__(self, floor, path):
-        self.floor = floor
-        self.path = path
-        self.file = os.path.basename(path)
-        self.name = self.file.split(".")[0]
-        self.music = "levelsoundtrack"
-        self.sprites = []
-        self.doors = {}       # side -> Sprite
-        self.errors = []
-        self.warnings = []
-        self.first_sprite_keyword = None
-        self.ghosts = []
-
-    def err(self, msg, line=None):
-        where = "%s/%s" % (self.floor, self.file)
-        if line is not None:
-            where += ":%d" % line
-        self.errors.append("%s: %s" % (where, msg))
-
-    def warn(self, msg, line=None):
-        where = "%s/%s" % (self.floor, self.file)
-        if line is not None:
-            where += ":%d" % line
-        self.warnings.append("%s: %s" % (where, msg))
-
-    def of(self, kind, sub=None):
-        return [s for s in self.sprites
-                if s.kind == kind and (sub is None or s.sub == sub)]
-
-
-def parse_room(floor, path, img_dir, sound_dir):
-    room = Room(floor, path)
-    with open(path, encoding="utf-8", errors="replace") as f:
-        lines = f.read().split("\n")
-    for no, raw in enumerate(lines, 1):
-        line = raw.strip()
-        if line.startswith("#"):
-            continue
-        toks = line.split()
-        if not toks:
-            continue
-        kw = toks[0]
-        try:
-            if kw not in KEYWORDS:
-                room.err("unknown keyword %r: the game skips this line silently"
-                         % kw, no)
-                continue
-            if kw == "MUSIC":
-                if len(toks) < 2:
-                    raise ParseError("MUSIC needs a track name")
-                room.music = toks[1]
-                if sound_dir and not os.path.exists(
-                        os.path.join(sound_dir, toks[1] + ".ogg")):
-                    room.err("music file sound/%s.ogg is missing: the game "
-                             "refuses to start" % toks[1], no)
-                used = 2
-            elif kw == "BACKGROUND":
-                if len(toks) < 2:
-                    raise ParseError("BACKGROUND needs a picture name")
-                pic = os.path.join(img_dir, "room", "room_%s.png" % toks[1])
-                if img_dir and os.path.isdir(img_dir) and not os.path.exists(pic):
-                    room.err("picture %s does not exist" % pic, no)
-                room.sprites.append(Sprite("BACKGROUND", toks[1], (0, 0), no))
-                used = 2
-            elif kw in ("DOOR", "BOSSDOOR"):
-                if len(toks) < 3:
-                    raise ParseError("%s needs a side and a room name" % kw)
-                count = whole(toks[3]) if len(toks) > 3 else 0
-                side = toks[1]
-                if side not in SIDES:
-                    room.err("door side %r is none of TOP BOTTOM LEFT RIGHT"
-                             % side, no)
-                    continue
-                if side in room.doors:
-                    room.err("second door in the %s wall" % side, no)
-                if count < 0:
-                    room.err("negative key count", no)
-                if kw == "BOSSDOOR" and count == 0:
-                    room.err("a boss door with key count 0 shuts for a player "
-                             "who holds a boss key", no)
-                anchor, centre, front, _ = SIDES[side]
-                d = Sprite(kw, side, anchor, no, target=toks[2], count=count,
-                           centre=centre, front=front)
-                room.doors[side] = d
-                room.sprites.append(d)
-                used = 4
-            elif kw == "STAIR":
-                if len(toks) < 4:
-                    raise ParseError("STAIR needs x, y and a floor name")
-                room.sprites.append(Sprite("STAIR", toks[3], pos(toks[1], toks[2]),
-                                           no, target=toks[3]))
-                used = 4
-            elif kw == "PLAYER":
-                if len(toks) < 3:
-                    raise ParseError("PLAYER needs x and y")
-                room.sprites.append(Sprite("PLAYER", None, pos(toks[1], toks[2]), no))
-                used = 3
-            elif kw in ("ENEMY", "ITEM", "ENTITY"):
-                if len(toks) < 4:
-                    raise ParseError("%s needs a kind, x and y" % kw)
-                at = pos(toks[2], toks[3])
-                table = {"ENEMY": ENEMIES, "ITEM": ITEMS, "ENTITY": ENTITIES}[kw]
-                if toks[1] not in table:
-                    if kw == "ENEMY":
-                        raise ParseError("unknown enemy %r" % toks[1])
-                    room.err("unknown %s kind %r: the game skips this line silently"
-                             % (kw, toks[1]), no)
-                    continue
-                room.sprites.append(Sprite(kw, toks[1], at, no))
-                used = 4
-            elif kw == "GHOST":
-                if len(toks) < 4:
-                    raise ParseError("GHOST needs a word, x and y")
-                gx, gy = whole(toks[2]), whole(toks[3])
-                room.ghosts.append((toks[1], gx, gy, no))
-                used = 4
-            if len(toks) > used:
-                room.warn("tokens after %r are ignored by the game"
-                          % " ".join(toks[:used]), no)
-            if room.first_sprite_keyword is None and kw not in ("MUSIC", "GHOST"):
-                room.first_sprite_keyword = (kw, toks[1] if len(toks) > 1 else "")
-        except ParseError as e:
-            room.err("Cannot parse line: '%s' (%s)"
-                     % ("[" + ", ".join("'%s'" % t for t in toks) + "]", e), no)
-    return room
 
 
 # ---------------------------------------------------------------- placement
@@ -250,259 +83,70 @@ def check_placement(room):
     if movable:
         # an enemy that wanders (it cannot find the player) may push movable
         # stones: warn when an enemy can walk up to one
-        walls = {s.at for s in room.of("ENTITY") if s.sub != "MOVEABLE"}
+        grid = lm.Grid.of_room(room)
         for e in room.of("ENEMY"):
-            seen, todo = {e.at}, [e.at]
-            while todo:
-                x, y = todo.pop()
-                for dx, dy in DIRS:
-                    n = (x + dx, y + dy)
-                    if n in movable:
-                        room.warn("the %s at %s can walk up to a movable stone and "
-                                  "push it while wandering" % (e.sub, e.at), e.line)
-                        todo = []
-                        break
-                    if (n not in seen and 0 < n[0] < W - 1 and 0 < n[1] < H - 1
-                            and n not in walls):
-                        seen.add(n)
-                        todo.append(n)
+            walk = lm.flood(e.at, lambda t: not on_ring(*t) and grid.walkable(t, movable))
+            if any(lm.step(t, d) in movable for t in walk for d in lm.DIRS):
+                room.warn("the %s at %s can walk up to a movable stone and "
+                          "push it while wandering" % (e.sub, e.at), e.line)
 
 
 # ------------------------------------------------------- in-room movement
 
-class RoomModel:
-    """Tile model of one room for the player: plain stones block, breakable
-    stones block unless `bombs`, movable stones are pushed as in the game."""
+PORT_KIND = {"door": "door", "item": "item", "stair": "stair"}
 
-    def __init__(self, room, bombs):
-        self.room = room
-        self.centres = {d.centre for d in room.doors.values()}
-        self.walls = set()
-        self.stone_blocked = set()      # tiles a pushed stone may not enter
-        stones = []
-        for s in room.sprites:
-            if s.kind in ("DOOR", "BOSSDOOR", "BACKGROUND"):
-                self.stone_blocked.add(s.at)
-                continue
-            if s.kind == "ENTITY":
-                if s.sub == "MOVEABLE":
-                    stones.append(s.at)
-                    continue
-                if s.sub == "BREAKABLE" and bombs:
-                    continue
-                self.walls.add(s.at)
-            if s.kind in ("ITEM", "STAIR", "ENTITY"):
-                # items lie until collected; a stone cannot be pushed onto
-                # them meanwhile (counted as blocking). Enemies are not:
-                # they walk and die, and a stone that only an archer's death
-                # frees is a lesson in the bow
-                self.stone_blocked.add(s.at)
-        self.stones0 = tuple(sorted(stones))
-        self.ports = {}       # tile -> description
-        for d in room.doors.values():
-            self.ports[d.centre] = ("door", d)
-        for s in room.sprites:
-            if s.kind in ("ITEM", "STAIR", "PLAYER"):
-                self.ports[s.at] = (s.kind.lower(), s)
 
-    def walkable(self, t):
-        x, y = t
-        if not (0 <= x < W and 0 <= y < H):
-            return False
-        if on_ring(x, y) and t not in self.centres:
-            return False
-        return t not in self.walls
-
-    def region(self, start, stones):
-        seen = {start}
-        q = [start]
-        while q:
-            x, y = q.pop()
-            for dx, dy in DIRS:
-                n = (x + dx, y + dy)
-                if n not in seen and self.walkable(n) and n not in stones:
-                    seen.add(n)
-                    q.append(n)
-        return seen
-
-    def pushes(self, reg, stones):
-        out = []
-        sset = set(stones)
-        for (x, y) in reg:
-            for dx, dy in DIRS:
-                s = (x + dx, y + dy)
-                if s not in sset:
-                    continue
-                t = (s[0] + dx, s[1] + dy)
-                tx, ty = t
-                if not (0 <= tx < W and 0 <= ty < H):
-                    continue
-                if t in sset or t in self.walls or t in self.stone_blocked:
-                    continue
-                if on_ring(tx, ty) and t not in self.centres:
-                    continue
-                ns = tuple(sorted((sset - {s}) | {t}))
-                out.append(((x, y), ns))
-        return out
-
-    def explore(self, entrances):
-        """Search over (stones, player region). Returns (states, edges,
-        region_of) where a state is (stones, canonical tile)."""
-        states = {}
-        edges = {}
-        q = deque()
-
-        def add(stones, tile):
-            reg = self.region(tile, set(stones))
-            key = (stones, min(reg))
-            if key not in states:
-                states[key] = reg
-                edges[key] = set()
-                q.append(key)
-            return key
-
-        starts = {e: add(self.stones0, e) for e in entrances}
-        door_tiles = [c for c in self.centres]
-        while q:
-            if len(states) > MAX_STATES:
-                raise RuntimeError("too many stone positions to search")
-            key = q.popleft()
-            stones, _ = key
-            reg = states[key]
-            for (p, ns) in self.pushes(reg, stones):
-                edges[key].add(add(ns, p))
-            # leaving through one door and coming back through another
-            if self.stones0 and len(door_tiles) > 1:
-                inside = [c for c in door_tiles if c in reg]
-                if inside:
-                    for c in door_tiles:
-                        if c not in reg and c not in stones:
-                            edges[key].add(add(stones, c))
-        return starts, states, edges
+def port_kind(grid, t):
+    return "door" if t in grid.doors else "stair" if t in grid.stairs else "item"
 
 
 def analyse_room(room, bombs):
-    """Returns {entrance tile: set of port tiles reachable} and reports
-    stone traps. Entrances: door centres and the player's start."""
-    m = RoomModel(room, bombs)
-    entrances = [d.centre for d in room.doors.values()]
-    entrances += [s.at for s in room.of("PLAYER")]
-    if not m.stones0:
-        return {e: {p for p in m.region(e, set()) if p in m.ports} for e in entrances}, m
+    """Returns ({entrance tile: set of ports reachable}, grid) and reports
+    stone traps. Entrances: door centres and the player's start; ports: door
+    centres, stairs and pickups. With bombs every cracked stone is gone."""
+    grid = lm.Grid.of_room(room)
+    entrances = [d.centre for d in room.doors.values()] + [s.at for s in room.of("PLAYER")]
+    gone = frozenset() if bombs else None
     try:
-        starts, states, edges = m.explore(entrances)
-    except RuntimeError as e:
+        ex = lm.explore(grid, entrances, breakables=gone, come_back=bool(grid.stones),
+                        limit=MAX_STATES)
+    except lm.TooManyStates as e:
         room.err("movable stones: %s" % e)
-        return {e: set() for e in entrances}, m
+        return {e: set() for e in entrances}, grid
     conn = {}
-    for e, k in starts.items():
-        seen = {k}
-        q = [k]
-        ports = set()
-        while q:
-            s = q.pop()
-            ports |= {p for p in states[s] if p in m.ports}
-            for n in edges[s]:
-                if n not in seen:
-                    seen.add(n)
-                    q.append(n)
-        conn[e] = ports
-    if not bombs:
-        # traps: a stone on a door centre, or a reachable state from which a
-        # port that could be reached at first never can be again
-        rev = {k: set() for k in states}
-        for k, ns in edges.items():
-            for n in ns:
-                rev[n].add(k)
-        reached = set()
-        for k in starts.values():
-            reached.add(k)
-        q = list(reached)
-        while q:
-            s = q.pop()
-            for n in edges[s]:
-                if n not in reached:
-                    reached.add(n)
-                    q.append(n)
-        for k in reached:
-            on_door = [c for c in k[0] if c in m.centres]
+    for e, k in ex.starts.items():
+        conn[e] = set().union(*(grid.ports(ex.regions[n]) for n in lm.reachable_from(ex, [k])))
+    if grid.stones and not bombs:
+        for k in ex.regions:
+            on_door = [c for c in k[0] if c in grid.centres]
             if on_door:
-                room.err("a movable stone can be pushed onto the door centre %s"
-                         % (on_door[0],))
+                room.err("a movable stone can be pushed onto the door centre %s" % (on_door[0],))
                 break
-        all_ports = set().union(*conn.values()) if conn else set()
-        # the start tile is no goal: nothing calls the player back to it
-        all_ports = {p for p in all_ports if m.ports[p][0] != "player"}
-        for port in sorted(all_ports):
-            good = {k for k in states if port in states[k]}
-            q = list(good)
-            while q:
-                s = q.pop()
-                for p in rev[s]:
-                    if p not in good:
-                        good.add(p)
-                        q.append(p)
-            bad = [k for k in reached if k not in good]
-            if bad:
-                stones = bad[0][0]
-                room.err("movable stones can be pushed to %s, after which %s at %s "
-                         "can never be reached again"
-                         % (list(stones), m.ports[port][0], port))
-    return conn, m
+        for bad, port in lm.locks(ex, grid):
+            room.err("movable stones can be pushed to %s, after which %s at %s "
+                     "can never be reached again" % (list(bad[0]), port_kind(grid, port), port))
+    return conn, grid
 
 
 # ------------------------------------------------------------- the floors
-
-def load(level_dir):
-    img_dir = os.path.join(os.path.dirname(os.path.abspath(level_dir)), "img")
-    sound_dir = os.path.join(os.path.dirname(os.path.abspath(level_dir)), "sound")
-    floors = {}
-    for entry in sorted(os.listdir(level_dir)):
-        fdir = os.path.join(level_dir, entry)
-        if not os.path.isdir(fdir):
-            continue
-        rooms = []
-        for f in sorted(os.listdir(fdir)):
-            rooms.append(parse_room(entry, os.path.join(fdir, f), img_dir,
-                                    sound_dir if os.path.isdir(sound_dir) else None))
-        floors[entry] = rooms
-    return floors
-
-
-def door_open(door, keys, boss_keys):
-    if door.kind == "DOOR":
-        return keys >= door.count
-    return boss_keys == door.count
-
-
-def arrival(centre):
-    x, y = centre
-    if x == 0:
-        return (12, y)
-    if x == 12:
-        return (0, y)
-    if y == 0:
-        return (x, 8)
-    return (x, 0)
-
 
 class FloorGraph:
     def __init__(self, rooms, bombs, no_boss=False):
         self.by_name = {r.name: r for r in rooms}
         self.conn = {}
-        self.models = {}
+        self.grids = {}
         for r in rooms:
-            self.conn[r.name], self.models[r.name] = analyse_room(r, bombs)
+            self.conn[r.name], self.grids[r.name] = analyse_room(r, bombs)
         self.no_boss = no_boss
 
     def items_at(self, rname, ports):
         out = []
+        grid = self.grids[rname]
         for p in ports:
-            kind, s = self.models[rname].ports[p]
-            if kind == "item":
-                out.append((rname, p, s.sub))
-            elif kind == "stair":
-                out.append((rname, p, "STAIR:" + s.target))
+            if p in grid.items:
+                out.append((rname, p, grid.items[p]))
+            elif p in grid.stairs:
+                out.append((rname, p, "STAIR:" + grid.stairs[p]))
         return out
 
     def step(self, node, keys, boss_keys):
@@ -515,12 +159,12 @@ class FloorGraph:
                 continue
             if self.no_boss and d.kind == "BOSSDOOR":
                 continue
-            if not door_open(d, keys, boss_keys):
+            if not lm.door_opens(d.kind, d.count, keys, boss_keys):
                 continue
             tgt = self.by_name.get(d.target)
             if tgt is None:
                 continue
-            a = arrival(d.centre)
+            a = lm.arrival(d.centre)
             if a in self.conn[d.target]:
                 out.append((d.target, a))
         return out
@@ -758,20 +402,13 @@ def floor_map(rooms, info):
     return "\n".join(out)
 
 
-def load_from_args(args):
-    """The floors of the level folder named first in args (default: the
-    repository's res/lvl), or None after one line when there is no such folder."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    level_dir = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "res", "lvl"))
-    if not os.path.isdir(level_dir):
-        print("no level directory %s" % level_dir, flush=True)
-        return None
-    return load(level_dir)
-
-
 def main(argv):
-    args = [a for a in argv if not a.startswith("--")]
-    floors = load_from_args(args)
+    parser = argparse.ArgumentParser(description="Check every floor the way the game reads it.")
+    parser.add_argument("--map", action="store_true", help="print the map of every floor of roomYX rooms")
+    parser.add_argument("--rooms", action="store_true", help="draw every room as a 13 x 9 grid")
+    lm.add_level_dir(parser)
+    args = parser.parse_args(argv)
+    floors = lm.load_or_say(args.level_dir)
     if floors is None:
         return 1
     errors, warnings, notes = [], [], []
@@ -789,13 +426,13 @@ def main(argv):
             errors.extend(r.errors)
             warnings.extend(r.warnings)
     for fname, rooms in floors.items():
-        if "--rooms" in argv:
+        if args.rooms:
             for r in sorted(rooms, key=lambda r: r.name):
                 print("%s/%s  (%s)" % (fname, r.name, r.music))
                 for line in room_grid(r):
                     print("    " + line)
             print()
-        if "--map" in argv and len(rooms) > 1:
+        if args.map and len(rooms) > 1:
             m = floor_map(rooms, infos.get(fname))
             if m:
                 print("Map of floor %s:\n" % fname)

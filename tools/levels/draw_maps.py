@@ -13,16 +13,16 @@ Usage (or `make maps`):
     /usr/bin/python3 tools/levels/draw_maps.py [LEVEL_DIR [OUT_DIR]]
 """
 
+import argparse
 import os
 import re
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
-import check_levels as cl
+import levelmodel as lm
 import solver
-
-W, H = cl.W, cl.H
+from levelmodel import H, W
 T = 8                        # pixels per tile in a room's picture
 ROOM_W, ROOM_H = W * T, H * T
 CELL_W, CELL_H = ROOM_W + 56, ROOM_H + 64
@@ -105,7 +105,7 @@ def room_origin(cell):
 def draw_room(draw, room, x0, y0):
     for ty in range(H):
         for tx in range(W):
-            c = WALL if cl.on_ring(tx, ty) else FLOOR
+            c = WALL if lm.on_ring(tx, ty) else FLOOR
             draw.rectangle([x0 + tx * T, y0 + ty * T, x0 + tx * T + T - 1, y0 + ty * T + T - 1],
                            fill=c)
     for d in room.doors.values():
@@ -225,9 +225,13 @@ def draw_floor(fname, rooms, route, out_path):
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = os.path.normpath(argv[1] if len(argv) > 1 else
-                               os.path.join(here, "..", "..", "docs", "maps"))
-    floors = cl.load_from_args(argv)
+    parser = argparse.ArgumentParser(description="Draw every floor as a map picture.")
+    lm.add_level_dir(parser)
+    parser.add_argument("out_dir", nargs="?", default=os.path.join(here, "..", "..", "docs", "maps"),
+                        help="where the pictures go (default: docs/maps)")
+    args = parser.parse_args(argv)
+    out_dir = os.path.normpath(args.out_dir)
+    floors = lm.load_or_say(args.level_dir)
     if floors is None:
         return 1
     os.makedirs(out_dir, exist_ok=True)

@@ -15,7 +15,8 @@ Rules (name: what it asks):
                     stones, movable stones and stairs, mirror images included
                     (rooms with none of these are not compared)
 
-The critical path is the solver's route (solver.py). Every rule is checked on
+The critical path is the solver's route (solver.py); the design scripts of
+tools/dungeon check their own critical path by the same rules (`check_rules`). Every rule is checked on
 every floor; a rule that is enforced reports ERROR lines and makes the exit
 status 1, any other rule reports warnings only. Enforce rules with
     --enforce RULE            on every floor
@@ -26,22 +27,18 @@ Usage:
     /usr/bin/python3 tools/levels/fairness.py [--enforce RULE[=FLOORS]]... [LEVEL_DIR]
 """
 
+import argparse
 import sys
 
-import check_levels as cl
+import levelmodel as lm
 import solver
+from levelmodel import H, W
 
-W, H = cl.W, cl.H
 RULES = ("arrival-distance", "first-fight", "heart-spacing", "late-heart", "unique-layout")
 MAX_ENEMIES_BETWEEN_HEARTS = 8
-DIRS = ((0, -1), (1, 0), (0, 1), (-1, 0))
 
 
-def manhattan(a, b):
-    return abs(a[0] - b[0]) + abs(a[1] - b[1])
-
-
-def check_arrival_distance(fname, rooms, route):
+def check_arrival_distance(fname, rooms, visits):
     out = []
     for r in sorted(rooms, key=lambda r: r.name):
         spots = [("the arrival tile %s of the %s door" % (d.centre, d.sub), d.centre)
@@ -49,7 +46,7 @@ def check_arrival_distance(fname, rooms, route):
         spots += [("the floor's starting tile %s" % (p.at,), p.at) for p in r.of("PLAYER")]
         for e in r.of("ENEMY"):
             for what, t in spots:
-                dist = manhattan(e.at, t)
+                dist = lm.manhattan(e.at, t)
                 if dist <= 2:
                     out.append("floor %s: room %s: the %s at %s stands %d tile(s) from %s "
                                "(keep enemies more than 2 tiles away)"
@@ -61,11 +58,11 @@ def enemies_of(room):
     return [e.sub for e in room.of("ENEMY")]
 
 
-def check_first_fight(fname, rooms, route):
-    if route is None:
+def check_first_fight(fname, rooms, visits):
+    if visits is None:
         return []
     by_name = {r.name: r for r in rooms}
-    for name in route.first_visits():
+    for name, _ in visits:
         kinds = enemies_of(by_name[name])
         if not kinds:
             continue
@@ -81,41 +78,27 @@ def check_first_fight(fname, rooms, route):
 def hearts_in_reach(room, entry):
     """Placed hearts the player can walk to from `entry` without bombs
     (movable stones are taken as pushable out of the way)."""
-    walls = {s.at for s in room.of("ENTITY") if s.sub != "MOVEABLE"}
-    centres = {d.centre for d in room.doors.values()}
-    stairs = {s.at for s in room.of("STAIR")}
-    seen, todo = {entry}, [entry]
-    while todo:
-        x, y = todo.pop()
-        for dx, dy in DIRS:
-            n = (x + dx, y + dy)
-            if n in seen or n in walls or n in stairs:
-                continue
-            if not (0 <= n[0] < W and 0 <= n[1] < H):
-                continue
-            if cl.on_ring(*n) and n not in centres:
-                continue
-            seen.add(n)
-            todo.append(n)
+    seen = lm.Grid.of_room(room).region(entry, ())
     return [s.at for s in room.of("ITEM", "HPUP") if s.at in seen]
 
 
-def first_entries(route):
+def first_entries(legs):
+    """(room, entry tile) for each room in the order a route first enters it."""
     seen, out = set(), []
-    for leg in route.legs:
-        if leg.room not in seen:
-            seen.add(leg.room)
-            out.append((leg.room, leg.entry))
+    for room, entry in legs:
+        if room not in seen:
+            seen.add(room)
+            out.append((room, entry))
     return out
 
 
-def check_heart_spacing(fname, rooms, route):
-    if route is None:
+def check_heart_spacing(fname, rooms, visits):
+    if visits is None:
         return []
     by_name = {r.name: r for r in rooms}
     out = []
     fought, since = 0, []
-    for name, entry in first_entries(route):
+    for name, entry in visits:
         kinds = enemies_of(by_name[name])
         fought += len(kinds)
         if kinds:
@@ -131,11 +114,11 @@ def check_heart_spacing(fname, rooms, route):
     return out
 
 
-def check_late_heart(fname, rooms, route):
-    if route is None:
+def check_late_heart(fname, rooms, visits):
+    if visits is None:
         return []
     by_name = {r.name: r for r in rooms}
-    order = first_entries(route)
+    order = visits
     last_fight = max((i for i, (n, _) in enumerate(order) if enemies_of(by_name[n])),
                      default=-1)
     out = []
@@ -165,7 +148,7 @@ MIRRORS = (
 )
 
 
-def check_unique_layout(fname, rooms, route):
+def check_unique_layout(fname, rooms, visits):
     out = []
     seen = {}    # layout -> room name
     for r in sorted(rooms, key=lambda r: r.name):
@@ -212,6 +195,18 @@ def parse_enforce(values):
     return enforced
 
 
+def check_rules(fname, rooms, visits, enforced):
+    """(errors, warnings) of every rule on one floor, given the rooms in the
+    order the critical path first enters them, with the tile it enters by."""
+    errors, warnings = [], []
+    for rule in RULES:
+        scope = enforced.get(rule, False)
+        strict = scope is None or (scope and fname in scope)
+        for msg in CHECKS[rule](fname, rooms, visits):
+            (errors if strict else warnings).append("[%s] %s" % (rule, msg))
+    return errors, warnings
+
+
 def check_floors(floors, enforced):
     """Returns (errors, warnings, routes)."""
     errors, warnings, routes = [], [], {}
@@ -220,34 +215,24 @@ def check_floors(floors, enforced):
         if sum(len(r.of("PLAYER")) for r in rooms) == 1:
             route = solver.solve_floor(fname, rooms, set(floors))
         routes[fname] = route
-        for rule in RULES:
-            found = CHECKS[rule](fname, rooms, route)
-            scope = enforced.get(rule, False)
-            strict = scope is None or (scope and fname in scope)
-            for msg in found:
-                (errors if strict else warnings).append("[%s] %s" % (rule, msg))
+        visits = first_entries((leg.room, leg.entry) for leg in route.legs) if route else None
+        errs, warns = check_rules(fname, rooms, visits, enforced)
+        errors += errs
+        warnings += warns
     return errors, warnings, routes
 
 
 def main(argv):
-    enforce, args = [], []
-    it = iter(argv)
-    for a in it:
-        if a == "--enforce":
-            enforce.append(next(it, ""))
-        elif a.startswith("--enforce="):
-            enforce.append(a[len("--enforce="):])
-        elif a.startswith("--"):
-            print("unknown option %s" % a, flush=True)
-            return 2
-        else:
-            args.append(a)
+    parser = argparse.ArgumentParser(description="Check the fairness rules on every floor.")
+    parser.add_argument("--enforce", action="append", default=[], metavar="RULE[=FLOORS]",
+                        help="report RULE as errors (on the named floors only); 'all' for every rule")
+    lm.add_level_dir(parser)
+    args = parser.parse_args(argv)
     try:
-        enforced = parse_enforce(enforce)
+        enforced = parse_enforce(args.enforce)
     except ValueError as e:
-        print(e, flush=True)
-        return 2
-    floors = cl.load_from_args(args)
+        parser.error(str(e))
+    floors = lm.load_or_say(args.level_dir)
     if floors is None:
         return 1
     errors, warnings, routes = check_floors(floors, enforced)

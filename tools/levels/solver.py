@@ -35,15 +35,12 @@ Route.script) instead of the description, for tools that play the floors in
 the real game.
 """
 
+import argparse
 import heapq
 import sys
 
-import check_levels as cl
+import levelmodel as lm
 
-W, H = cl.W, cl.H
-STEP = {"UP": (0, -1), "RIGHT": (1, 0), "DOWN": (0, 1), "LEFT": (-1, 0)}
-DIR_OF_SIDE = {"TOP": (0, -1), "RIGHT": (1, 0), "BOTTOM": (0, 1), "LEFT": (-1, 0)}
-DIR_NAME = {(0, -1): "up", (1, 0): "right", (0, 1): "down", (-1, 0): "left"}
 MAX_ROOM_STATES = 400000
 # One letter per action in a leg's moves: a step, a push (the player stays,
 # the stone slides) or a bomb laid on the player's tile.
@@ -52,56 +49,13 @@ MOVE_LETTER = {("step", (0, -1)): "U", ("step", (1, 0)): "R", ("step", (0, 1)): 
                ("push", (0, 1)): "d", ("push", (-1, 0)): "l"}
 
 
-def on_ring(x, y):
-    return x == 0 or y == 0 or x == W - 1 or y == H - 1
-
-
-class RoomFacts:
-    """What never changes in a room: walls, doors, stairs, where the
-    pickups, cracked stones and movable stones start."""
-
-    def __init__(self, room):
-        self.room = room
-        self.name = room.name
-        self.doors = {}          # centre tile -> door sprite
-        for d in room.doors.values():
-            self.doors[d.centre] = d
-        self.walls = {s.at for s in room.of("ENTITY", "STONE")}
-        self.breakables = frozenset(s.at for s in room.of("ENTITY", "BREAKABLE"))
-        self.stones = tuple(sorted(s.at for s in room.of("ENTITY", "MOVEABLE")))
-        self.items = {s.at: s.sub for s in room.of("ITEM")}
-        self.stairs = {s.at: s.target for s in room.of("STAIR")}
-        players = room.of("PLAYER")
-        self.player = players[0].at if players else None
-        self.enemies = [(s.sub, s.at) for s in room.of("ENEMY")]
-
-        # tiles that no plain stone or wall ever covers
-        self.open = frozenset((x, y) for x in range(W) for y in range(H)
-                              if (not on_ring(x, y) or (x, y) in self.doors)
-                              and (x, y) not in self.walls)
-        self.max_keys = max((d.count for d in self.doors.values() if d.kind == "DOOR"),
-                            default=0)
-        self.has_boss_door = any(d.kind == "BOSSDOOR" for d in self.doors.values())
-
-    def free_for_player(self, t, stones, breakables):
-        return t in self.open and t not in breakables and t not in stones
-
-    def free_for_stone(self, t, stones, breakables, items):
-        """A pushed stone may slide onto t (enemies are left out: they can be
-        beaten first)."""
-        return (t in self.open and t not in breakables and t not in stones
-                and t not in items and t not in self.stairs)
-
-
-def door_opens(door, keys, boss_keys):
-    if door.kind == "BOSSDOOR":
-        return boss_keys == door.count
-    return keys >= door.count
-
-
-def chebyshev_block(t):
-    x, y = t
-    return {(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)}
+def room_facts(room):
+    """The room's grid, with what the search needs to know of its doors: more
+    keys than its dearest door, or boss keys without a boss door, change nothing."""
+    grid = lm.Grid.of_room(room)
+    grid.max_keys = max((d.count for d in grid.doors.values() if d.kind == "DOOR"), default=0)
+    grid.has_boss_door = any(d.kind == "BOSSDOOR" for d in grid.doors.values())
+    return grid
 
 
 class Leg:
@@ -161,20 +115,20 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
         for d in ((0, -1), (1, 0), (0, 1), (-1, 0)):
             n = (tile[0] + d[0], tile[1] + d[1])
             if n in stn:
-                beyond = (n[0] + d[0], n[1] + d[1])
-                if facts.free_for_stone(beyond, stn, brk, its):
-                    ns = tuple(sorted((set(stn) - {n}) | {beyond}))
+                ns = facts.push(n, d, stn, brk, its)
+                if ns is not None:
                     moves.append(((cost[0], cost[1] + 1), (tile, ns, brk, its, used),
                                   ("push", n, d)))
                 continue
-            if not facts.free_for_player(n, stn, brk):
+            if not facts.walkable(n, stn, brk):
                 continue
             exit_kind = None
             if n in facts.stairs:
                 exit_kind = "stair"
             else:
                 door = facts.doors.get(n)
-                if door is not None and d == DIR_OF_SIDE[door.sub] and door_opens(door, k, b):
+                if (door is not None and d == lm.SIDES[door.sub].out
+                        and lm.door_opens(door.kind, door.count, k, b)):
                     exit_kind = "door"
             if exit_kind is not None:
                 # a stair or an open door leaves the room: keep the cheapest way to each
@@ -189,7 +143,7 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
             nits = its - {n} if n in its else its
             moves.append(((cost[0], cost[1] + 1), (n, stn, brk, nits, used), ("step", n, d)))
         if use_bombs and bombs_now > 0:
-            hit = brk & chebyshev_block(tile)
+            hit = brk & lm.blast_area(tile)
             if hit:
                 moves.append(((cost[0] + 1, cost[1]), (tile, stn, brk - hit, its, used + 1),
                               ("bomb", tile, None)))
@@ -212,7 +166,7 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
                 steps += 1
             elif kind == "push":
                 pushes += 1
-                push_list.append((t, DIR_NAME[d]))
+                push_list.append((t, lm.DIR_NAME[d]))
             else:
                 bombs_laid += 1
             cur = prev
@@ -224,14 +178,10 @@ def room_search(facts, entry, stones, breakables, items, keys, boss_keys, bombs,
     return out
 
 
-def arrival(centre):
-    return cl.arrival(centre)
-
-
 class FloorSolver:
     def __init__(self, name, rooms, floor_names):
         self.name = name
-        self.rooms = {r.name: RoomFacts(r) for r in rooms}
+        self.rooms = {r.name: room_facts(r) for r in rooms}
         self.floor_names = sorted(floor_names)
         self.cache = {}
 
@@ -312,7 +262,7 @@ class FloorSolver:
                         return self._route(parent, st, leg)
                     door = facts.doors[ex[1]]
                     tgt = self.rooms.get(door.target)
-                    a = arrival(ex[1])
+                    a = lm.arrival(ex[1])
                     if tgt is None or a not in tgt.doors:
                         continue
                     nstate = (door.target, a, ntaken, used + nused, nworld)
@@ -420,8 +370,12 @@ def figures(fname, rooms, route):
 
 
 def main(argv):
-    args = [a for a in argv if not a.startswith("--")]
-    floors = cl.load_from_args(args)
+    parser = argparse.ArgumentParser(description="Prove that every floor can be finished.")
+    parser.add_argument("--moves", action="store_true",
+                        help="print the routes as the player's actions, for the play-through")
+    lm.add_level_dir(parser)
+    args = parser.parse_args(argv)
+    floors = lm.load_or_say(args.level_dir)
     if floors is None:
         return 1
     errors = 0
@@ -443,7 +397,7 @@ def main(argv):
                   "that leads on" % fname, flush=True)
             errors += 1
             continue
-        if "--moves" in argv:
+        if args.moves:
             for line in route.script():
                 print(line, flush=True)
             continue
