@@ -17,7 +17,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (Art, canvas, paste, flip_h, flip_v, rot_cw, rot_ccw,  # noqa: E402
+from artlib import (Art, canvas, paste, flip_h, rot_cw, rot_ccw,  # noqa: E402
                     rot180, hstack, save_png, HERE)
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
