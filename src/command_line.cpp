@@ -23,6 +23,7 @@ Controls:
   Lay a bomb                   Q; gamepad button 3
   Fullscreen on and off        F11 or Alt+Enter
   Quit                         Escape or the window's close button
+Letter keys count by their place, as on a US keyboard, on every layout.
 )";
 
 }  // namespace

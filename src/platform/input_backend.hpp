@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-// The keyboard keys the game listens to; every other key is `Other`.
+// The keyboard keys the game listens to, named by their place on a US
+// keyboard (the same place on every layout); every other key is `Other`.
 enum class KeyboardKey { W, A, S, D, Up, Down, Left, Right, Space, E, Q, Escape, Other };
 
 // One window or input event of a frame, reduced to what the game reads.

@@ -4,22 +4,34 @@
 
 namespace {
 
-KeyboardKey key_of(SDL_Keycode code) {
-    switch (code) {
-        case SDLK_w: return KeyboardKey::W;
-        case SDLK_a: return KeyboardKey::A;
-        case SDLK_s: return KeyboardKey::S;
-        case SDLK_d: return KeyboardKey::D;
-        case SDLK_UP: return KeyboardKey::Up;
-        case SDLK_DOWN: return KeyboardKey::Down;
-        case SDLK_LEFT: return KeyboardKey::Left;
-        case SDLK_RIGHT: return KeyboardKey::Right;
-        case SDLK_SPACE: return KeyboardKey::Space;
-        case SDLK_e: return KeyboardKey::E;
-        case SDLK_q: return KeyboardKey::Q;
-        case SDLK_ESCAPE: return KeyboardKey::Escape;
-        default: return KeyboardKey::Other;
+// The game's keys by their place on the keyboard, not their labels: the
+// walking keys sit where W A S D sit on a US keyboard, and Space, E and Q
+// beside them, so that on AZERTY or Dvorak the hand rests in the same place.
+struct KeyPlace {
+    KeyboardKey key;
+    SDL_Scancode place;
+};
+constexpr KeyPlace KEY_PLACES[] = {
+    {KeyboardKey::W, SDL_SCANCODE_W},         {KeyboardKey::A, SDL_SCANCODE_A},
+    {KeyboardKey::S, SDL_SCANCODE_S},         {KeyboardKey::D, SDL_SCANCODE_D},
+    {KeyboardKey::Up, SDL_SCANCODE_UP},       {KeyboardKey::Down, SDL_SCANCODE_DOWN},
+    {KeyboardKey::Left, SDL_SCANCODE_LEFT},   {KeyboardKey::Right, SDL_SCANCODE_RIGHT},
+    {KeyboardKey::Space, SDL_SCANCODE_SPACE}, {KeyboardKey::E, SDL_SCANCODE_E},
+    {KeyboardKey::Q, SDL_SCANCODE_Q},         {KeyboardKey::Escape, SDL_SCANCODE_ESCAPE},
+};
+
+KeyboardKey key_of(SDL_Scancode place) {
+    for (const KeyPlace& entry : KEY_PLACES) {
+        if (entry.place == place) return entry.key;
     }
+    return KeyboardKey::Other;
+}
+
+SDL_Scancode scancode_of(KeyboardKey key) {
+    for (const KeyPlace& entry : KEY_PLACES) {
+        if (entry.key == key) return entry.place;
+    }
+    return SDL_SCANCODE_UNKNOWN;
 }
 
 // F11, or Enter with Alt held, as in most desktop games.
@@ -27,25 +39,6 @@ bool toggles_fullscreen(const SDL_Keysym& key) {
     if (key.sym == SDLK_F11) return true;
     const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
     return enter && (key.mod & KMOD_ALT) != 0;
-}
-
-SDL_Scancode scancode_of(KeyboardKey key) {
-    switch (key) {
-        case KeyboardKey::W: return SDL_GetScancodeFromKey(SDLK_w);
-        case KeyboardKey::A: return SDL_GetScancodeFromKey(SDLK_a);
-        case KeyboardKey::S: return SDL_GetScancodeFromKey(SDLK_s);
-        case KeyboardKey::D: return SDL_GetScancodeFromKey(SDLK_d);
-        case KeyboardKey::Up: return SDL_SCANCODE_UP;
-        case KeyboardKey::Down: return SDL_SCANCODE_DOWN;
-        case KeyboardKey::Left: return SDL_SCANCODE_LEFT;
-        case KeyboardKey::Right: return SDL_SCANCODE_RIGHT;
-        case KeyboardKey::Space: return SDL_SCANCODE_SPACE;
-        case KeyboardKey::E: return SDL_GetScancodeFromKey(SDLK_e);
-        case KeyboardKey::Q: return SDL_GetScancodeFromKey(SDLK_q);
-        case KeyboardKey::Escape: return SDL_SCANCODE_ESCAPE;
-        case KeyboardKey::Other: break;
-    }
-    return SDL_SCANCODE_UNKNOWN;
 }
 
 class SdlJoystick final : public Joystick {
@@ -85,9 +78,9 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
             case SDL_KEYDOWN:
                 if (e.key.repeat != 0) break;
                 events.push_back(toggles_fullscreen(e.key.keysym) ? RawEvent::toggle_fullscreen()
-                                                                  : RawEvent::key_down(key_of(e.key.keysym.sym)));
+                                                                  : RawEvent::key_down(key_of(e.key.keysym.scancode)));
                 break;
-            case SDL_KEYUP: events.push_back({RawEvent::Kind::KeyUp, key_of(e.key.keysym.sym), 0, 0, 0}); break;
+            case SDL_KEYUP: events.push_back({RawEvent::Kind::KeyUp, key_of(e.key.keysym.scancode), 0, 0, 0}); break;
             case SDL_JOYBUTTONDOWN: events.push_back(RawEvent::button_down(e.jbutton.button)); break;
             case SDL_QUIT: events.push_back(RawEvent::close()); break;
             case SDL_WINDOWEVENT:
