@@ -136,6 +136,8 @@ void Game::update() {
         set_floor(floor_name);
     }
 
+    render_context.keep_screen_awake(!current_floor->menu);
+
     context.input_events = input_events;
     context.sprites = current_room->sprites;
 

@@ -95,6 +95,10 @@ void RenderContext::lay_out(const Picture& window_picture) {
     scaling = tile_size / 50.0;
 }
 
+void RenderContext::keep_screen_awake(bool playing) {
+    window_->allow_screensaver(!(playing && window_->in_front()));
+}
+
 void RenderContext::present() { window_->present(); }
 
 void RenderContext::present(const std::vector<Rect>& areas) {

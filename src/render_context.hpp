@@ -43,6 +43,10 @@ public:
     // True when the picture's size changed.
     bool toggle_fullscreen();
     bool fullscreen() const;
+    // The screensaver may run unless a game is being played at the window:
+    // on the title screen, and while the window is minimised or in the
+    // background, the desktop may blank the screen as it likes.
+    void keep_screen_awake(bool playing);
     // Shows what was drawn into `screen`.
     void present();
     // Shows only these parts of `screen` (in its pixels).

@@ -185,4 +185,35 @@ INSTANTIATE_TEST_SUITE_P(
         BurstCase{"OneResize", {{1920, 1080}}, 1}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
+// The screensaver is held off only while a game is played at the window: the
+// title screen may sit idle for hours, and a minimised or backgrounded game
+// has nobody watching it.
+TEST_F(WindowScene, OnlyPlayAtTheWindowKeepsTheScreensaverAway) {
+    struct Case {
+        const char* name;
+        bool playing;
+        bool focused;
+        bool minimised;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"title screen", false, true, false, true},
+        {"title screen, minimised", false, false, true, true},
+        {"in play", true, true, false, false},
+        {"in play, another window has the keyboard", true, false, false, true},
+        {"in play, minimised", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.playing != !harness->game().current_floor->menu) {
+            harness->game().set_floor(c.playing ? "00" : "main_menu");
+        }
+        fake->focused = c.focused;
+        fake->minimised = c.minimised;
+        harness->step();
+        ASSERT_TRUE(fake->screensaver_allowed.has_value());
+        EXPECT_EQ(*fake->screensaver_allowed, c.allowed);
+    }
+}
+
 }  // namespace

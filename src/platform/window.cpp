@@ -58,6 +58,22 @@ void SdlWindow::set_minimum_size(int width, int height) {
     if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, width, height);
 }
 
+bool SdlWindow::in_front() const {
+    if (window_ == nullptr) return false;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+}
+
+void SdlWindow::allow_screensaver(bool allowed) {
+    if (screensaver_allowed_ == allowed) return;
+    screensaver_allowed_ = allowed;
+    if (allowed) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
 void SdlWindow::present() {
     if (window_ != nullptr) SDL_UpdateWindowSurface(window_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     virtual void set_minimum_size(int width, int height) = 0;
     // Shows what was drawn into the window's picture.
     virtual void present() = 0;
+    // Whether a player is at the window: it has the keyboard and is not minimised.
+    virtual bool in_front() const = 0;
+    // Lets the desktop's screensaver and screen blanking run, or holds them off.
+    virtual void allow_screensaver(bool allowed) = 0;
     // Shows only these parts of it (window pixels); the rest is on screen already.
     virtual void present_areas(const std::vector<Rect>& areas) {
         (void)areas;
@@ -55,6 +60,8 @@ public:
     void set_minimum_size(int width, int height) override;
     void present() override;
     void present_areas(const std::vector<Rect>& areas) override;
+    bool in_front() const override;
+    void allow_screensaver(bool allowed) override;
 
 private:
     std::string caption_;
@@ -62,4 +69,6 @@ private:
     SDL_Window* window_ = nullptr;
     // Whether the window was maximised when it went fullscreen.
     bool maximised_before_fullscreen_ = false;
+    // What the desktop was last told; SDL starts by holding the screensaver off.
+    std::optional<bool> screensaver_allowed_;
 };

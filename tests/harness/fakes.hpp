@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -130,12 +131,18 @@ public:
     }
     void set_minimum_size(int, int) override {}
     void present() override {}
+    bool in_front() const override { return focused && !minimised; }
+    void allow_screensaver(bool allowed) override { screensaver_allowed = allowed; }
 
     // The size the window has now, and the screen's size for fullscreen.
     std::pair<int, int> size{0, 0};
     std::pair<int, int> desktop;
     bool refuses_sizes = false;
     bool maximised = false;
+    bool focused = true;
+    bool minimised = false;
+    // What the game last told the desktop; unset until it says.
+    std::optional<bool> screensaver_allowed;
     std::vector<std::pair<int, int>> requests;
 
 private:
