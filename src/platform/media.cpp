@@ -7,6 +7,10 @@
 
 #include <malloc.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -77,7 +81,30 @@ void start() {
     }
 }
 
+#if defined(__linux__)
+// ALSA's library prints its own lines to standard error for every card it
+// looks for and does not find, eight of them on a machine without sound,
+// though the game goes on silently and says so in one line of its own.
+extern "C" void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    // SDL loads ALSA on demand; loading it first gives SDL this very library
+    // with its error printer already quiet. Without ALSA there is nothing to quiet.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set_handler(&ignore_alsa_error);
+    }
+    // The library stays loaded for the program's life: it calls the handler.
+}
+#else
+void quiet_alsa() {}
+#endif
+
 bool open_audio() {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
         std::cout << "No audio device, playing without music: " << Mix_GetError() << std::endl;
         return false;
