@@ -4,13 +4,13 @@
 # The game's own build needs only GAME_PACKAGES; tests and benchmarks add theirs.
 GAME_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dotgothic16
-TEST_PACKAGES := libgtest-dev python3 python3-numpy python3-pil pyflakes3 \
+TEST_PACKAGES := libgtest-dev python3 python3-numpy python3-pil pyflakes3 python3-debian \
 	desktop-file-utils appstream man-db
 BENCH_PACKAGES := libbenchmark-dev
 # Only `make fuzz` needs these: the fuzz targets are built with clang.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
-# What `make deb` needs besides the build: dpkg-shlibdeps for the dependencies.
-DEB_PACKAGES := dpkg-dev
+# What `make deb` needs: the package tools and debian/control's build-dependencies.
+DEB_PACKAGES := dpkg-dev debhelper lintian devscripts python3-debian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 RUNS ?= 3
@@ -40,7 +40,7 @@ SURVEY_SEEDS ?= 20
 # The in-game sound check plays the real game under Xvfb and decodes the effects.
 SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
 
-.PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb clean
+.PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean
 
 # Installs whatever of $(1) is missing.
 define install_missing
@@ -65,7 +65,7 @@ bench-deps: deps
 bench-real-deps: deps
 	$(call install_missing,$(BENCH_REAL_PACKAGES))
 
-deb-deps: deps
+deb-deps: test-deps
 	$(call install_missing,$(DEB_PACKAGES))
 
 fuzz-deps: deps
@@ -115,7 +115,8 @@ bench: bench-deps
 	cmake --build build -j $(JOBS) --target telmarch_bench
 	./build/telmarch_bench
 
-bench-real: build bench-real-deps
+bench-real: bench-deps bench-real-deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_BENCH=ON
 	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
 	python3 bench/real/run.py build $(RUNS)
 
@@ -148,12 +149,28 @@ playthrough-real: build playthrough-real-deps
 	/usr/bin/python3 tools/playthrough/real_game.py build/telmarch build/playthrough_routes.txt \
 		build/playthrough_real --tour
 
-install: build
+# Installs what `make build` built and builds nothing itself, so that
+# `sudo make install` never leaves files of root's in a user's build tree.
+install:
+	@if [ ! -x build/telmarch ]; then \
+		echo "Nothing built to install: run 'make build' first (as yourself), then 'sudo make install'."; \
+		exit 1; \
+	fi
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# A Debian package of the game: build/telmarch_<version>_<arch>.deb
-deb: build deb-deps
-	cd build && cpack -G DEB
+# The Debian package, built by dpkg-buildpackage from debian/ (which runs the
+# tests but the soak): build-deb/telmarch_<version>_<arch>.deb. `make deb-check`
+# then runs lintian and hardening-check on it.
+DEB_VERSION = $(shell dpkg-parsechangelog -SVersion 2>/dev/null)
+deb: deb-deps
+	dpkg-buildpackage -us -uc -b
+	mkdir -p build-deb
+	mv ../telmarch_$(DEB_VERSION)_* ../telmarch-dbgsym_$(DEB_VERSION)_* build-deb/ 2>/dev/null || true
+	ls build-deb/telmarch_$(DEB_VERSION)_*.deb
+
+deb-check: deb
+	lintian --pedantic --fail-on error,warning build-deb/telmarch_$(DEB_VERSION)_*.changes
+	tools/deb/hardening.sh build-deb/telmarch_$(DEB_VERSION)_*.deb
 
 clean:
-	rm -rf build build-test build-fuzz
+	rm -rf build build-test build-fuzz build-deb
