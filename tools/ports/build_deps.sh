@@ -81,7 +81,7 @@ TARGET_TOOLS=()
 source "$TARGET_DIR/target.sh"
 
 # The cache key: this script, every file of the target's folder, the versions.
-key=$(find "$0" "$TARGET_DIR" -type f -print0 | sort -z | xargs -0 cat | sha256sum | cut -c1-16)
+key=$(find "$HERE/build_deps.sh" "$TARGET_DIR" -type f -print0 | sort -z | xargs -0 cat | sha256sum | cut -c1-16)
 stamp=$PREFIX/.built-$key
 if [ -f "$stamp" ]; then
   echo "Libraries for $TARGET up to date in $PREFIX"
@@ -153,6 +153,12 @@ build() {
       cmake --build "$WORK/build/$name" -j "$JOBS" &&
       cmake --install "$WORK/build/$name"
   } >"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "$0: $name failed, log: $log" >&2; exit 1; }
+  # A program shipping these libraries ships their licences. The SDL
+  # libraries install theirs to share/licenses/; FreeType's are copied there.
+  if [ "$name" = freetype ]; then
+    mkdir -p "$PREFIX/share/licenses/FreeType"
+    cp "$dir/LICENSE.TXT" "$dir/docs/FTL.TXT" "$PREFIX/share/licenses/FreeType/"
+  fi
   echo "  $name ($(basename "$dir")): $(( $(date +%s) - started )) s"
   echo "$(basename "$dir")" >>"$PREFIX/share/telmarch-ports/sources.txt"
 }
