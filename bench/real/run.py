@@ -15,22 +15,27 @@ and each ratio to the floor.
 usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR]
 (GAME_BUILD_DIR: another build of the game to measure against the same floor)
 """
+import argparse
 import os
 import statistics
 import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "xgame"))
+
+import xgame  # noqa: E402
+
 SIZES = [(800, 450), (1920, 1080), (3840, 2160)]
 # Every transition among the three sizes once, ending where it began.
 TRANSITIONS = [(800, 450), (1920, 1080), (3840, 2160), (800, 450), (3840, 2160), (1920, 1080), (800, 450)]
 MEASURE_SECONDS = 2.0
 DISPLAY = os.environ.get("BENCH_DISPLAY", ":93")
+SERVER = xgame.XServer(DISPLAY, "3840x2200x24")
 
 
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
-                          env=dict(os.environ, DISPLAY=DISPLAY)).stdout.strip()
+    return SERVER.xdotool(*args)
 
 
 class Probe:
@@ -68,21 +73,14 @@ def one_run(name, command, workdir, probe_lib, is_game):
     log = f"/tmp/bench_real_{os.getpid()}_{name}.log"
     if os.path.exists(log):
         os.remove(log)
-    env = dict(os.environ, DISPLAY=DISPLAY, LD_PRELOAD=probe_lib, PRESENT_PROBE_LOG=log)
     start_ns = time.monotonic_ns()
-    proc = subprocess.Popen(command, cwd=workdir, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = SERVER.run(command, cwd=workdir, env={"LD_PRELOAD": probe_lib, "PRESENT_PROBE_LOG": log})
     probe = Probe(log)
     result = {}
     try:
         first = probe.wait(lambda r: True)
         result["start-up ms"] = (first[0] - start_ns) / 1e6
-        window = ""
-        for _ in range(200):
-            window = xdotool("search", "--pid", str(proc.pid), "--onlyvisible", "--name", ".")
-            if window:
-                break
-            time.sleep(0.02)
-        window = window.split()[0]
+        window = SERVER.find_window(pid=proc.pid, process=proc, timeout=4.0).id
         xdotool("windowfocus", "--sync", window)
         if is_game:
             # The idle menu first, then EASY: the menu needs its start-up frames.
@@ -115,9 +113,7 @@ def one_run(name, command, workdir, probe_lib, is_game):
         xdotool("key", "--window", window, "Escape")
         proc.wait(timeout=10)
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        xgame.end(proc)
         if os.path.exists(log):
             os.remove(log)
     return result
@@ -151,8 +147,7 @@ def walk(is_game):
         return None
     script = "while true; do xdotool keydown Right; sleep 0.6; xdotool keyup Right; " \
              "xdotool keydown Left; sleep 0.6; xdotool keyup Left; done"
-    return subprocess.Popen(["sh", "-c", script], env=dict(os.environ, DISPLAY=DISPLAY),
-                            start_new_session=True)
+    return subprocess.Popen(["sh", "-c", script], env=SERVER.env(), start_new_session=True)
 
 
 def stop(walker):
@@ -163,19 +158,21 @@ def stop(walker):
     xdotool("keyup", "Right", "Left")
 
 
-def main():
-    build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    game_build = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else build
+def main(argv):
+    parser = argparse.ArgumentParser(description="Whole-process benchmark of the game and the floor program.")
+    parser.add_argument("build", help="the build with telmarch_floor and libpresent_probe.so")
+    parser.add_argument("runs", type=int, nargs="?", default=3)
+    parser.add_argument("game_build", nargs="?", help="another build of the game to measure against the same floor")
+    args = parser.parse_args(argv)
+    build = os.path.abspath(args.build)
+    runs = args.runs
+    game_build = os.path.abspath(args.game_build) if args.game_build else build
     probe_lib = os.path.join(build, "libpresent_probe.so")
     programs = [
         ("game", [os.path.join(game_build, "telmarch")], True),
         ("floor", [os.path.join(build, "telmarch_floor"), os.path.join(build, "res/img/room/room_default.png")], False),
     ]
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "3840x2200x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(1.0)
+    with SERVER:
         results = {"game": [], "floor": []}
         for run in range(runs):
             for name, command, is_game in programs:
@@ -183,9 +180,6 @@ def main():
                 results[name].append(one_run(name, command, workdir, probe_lib, is_game))
                 print(f"run {run + 1}/{runs} {name} done", file=sys.stderr)
         report(results, runs)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
 
 
 def report(results, runs):
@@ -211,4 +205,4 @@ def report(results, runs):
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

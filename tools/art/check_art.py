@@ -17,6 +17,7 @@ drawn and the bare floor, over the sprite's pixels (outline colours left out
 for the shielder: the body itself must stand off the floor, weighted by
 coverage for the translucent smoke), must reach the minimum below.
 """
+import argparse
 import glob
 import os
 import sys
@@ -25,7 +26,7 @@ import numpy as np
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-IMG = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "res", "img")
+IMG = os.path.join(HERE, "..", "..", "res", "img")
 ART = 5                     # stored pixels per art pixel in the creature and effect sheets
 TILE = 20                   # art pixels per tile
 ROOM_TILES = (13, 9)        # a room background covers 13 x 9 tiles
@@ -166,7 +167,11 @@ def contrast_figures():
     return rows, ok
 
 
-def main():
+def main(argv):
+    global IMG
+    parser = argparse.ArgumentParser(description="Check that the art reads in play.")
+    parser.add_argument("img_dir", nargs="?", default=IMG, help="the picture folder (default: res/img)")
+    IMG = parser.parse_args(argv).img_dir
     ok = True
     for rows, good in (flash_figures(), contrast_figures()):
         for r in rows:
@@ -177,4 +182,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

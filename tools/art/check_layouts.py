@@ -8,6 +8,7 @@ Sizes are in tiles of T = 100 stored pixels (arrow and spit frames are
 not empty, that creature frames stand on the bottom of their tile, and that
 the door views lie exactly at the rectangles the game cuts.
 """
+import argparse
 import os
 import sys
 
@@ -15,7 +16,7 @@ import numpy as np
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-IMG = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "res", "img")
+IMG = os.path.join(HERE, "..", "..", "res", "img")
 DIST = os.path.join(HERE, "..", "..", "dist")
 T = 100
 
@@ -126,7 +127,11 @@ def icon_set(window_icon):
         print(f"ok   dist/{rel}: {n} x {n}")
 
 
-def main():
+def main(argv):
+    global IMG
+    parser = argparse.ArgumentParser(description="Check the size and layout of every picture.")
+    parser.add_argument("img_dir", nargs="?", default=IMG, help="the picture folder (default: res/img)")
+    IMG = parser.parse_args(argv).img_dir
     # creatures: frames 1 tile wide (1.5 for side attacks), 1.5 tiles high
     for facing in ("up", "down", "left", "right"):
         side = facing in ("left", "right")
@@ -200,4 +205,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -9,6 +9,7 @@ drawn at 1x (one pixel per art pixel, 20 per tile) and at 4x, over the
 sandstone floor colour so that they are seen as in play.  Writes
 OUT_DIR/<group>_1x.png and OUT_DIR/<group>_4x.png.
 """
+import argparse
 import os
 import sys
 
@@ -86,8 +87,13 @@ def sheet(rels, before, after, scale):
     return im
 
 
-def main():
-    before, after, out = sys.argv[1:4]
+def main(argv):
+    parser = argparse.ArgumentParser(description="Sheets of the pictures that changed, before and after.")
+    parser.add_argument("before", help="the picture folder before")
+    parser.add_argument("after", help="the picture folder after")
+    parser.add_argument("out", help="where the sheets go")
+    args = parser.parse_args(argv)
+    before, after, out = args.before, args.after, args.out
     os.makedirs(out, exist_ok=True)
     groups = {}
     for rel in changed(before, after):
@@ -100,4 +106,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -9,6 +9,7 @@ i.e. the encoder added no silence), peak and RMS level, and the loop seam
 compared with the largest ordinary sample-to-sample steps within 2048 frames
 on either side), and the encoding error right at the seam.  Exits 1 on failure.
 """
+import argparse
 import os
 import subprocess
 import sys
@@ -87,7 +88,8 @@ def main(wav_path, ogg_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    parser = argparse.ArgumentParser(description="Check a rendered track against its Ogg Vorbis file.")
+    parser.add_argument("wav")
+    parser.add_argument("ogg")
+    args = parser.parse_args()
+    sys.exit(main(args.wav, args.ogg))

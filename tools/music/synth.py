@@ -12,6 +12,7 @@ Rendering is deterministic: the only randomness (noise for the drums) comes
 from a fixed-seed generator.
 """
 
+import argparse
 import re
 import sys
 import wave
@@ -450,18 +451,18 @@ def write_wav(path, stereo, sr):
 
 
 def main(argv):
-    if len(argv) < 3:
-        print(__doc__)
-        return 2
-    sr = 22050
-    if "--rate" in argv:
-        sr = int(argv[argv.index("--rate") + 1])
-    score = parse_score(argv[1])
+    parser = argparse.ArgumentParser(description="Render a written score to a WAV file.")
+    parser.add_argument("score")
+    parser.add_argument("wav")
+    parser.add_argument("--rate", type=int, default=22050, help="samples a second (22050)")
+    args = parser.parse_args(argv[1:])
+    sr = args.rate
+    score = parse_score(args.score)
     stereo, beats = render(score, sr)
-    write_wav(argv[2], stereo, sr)
+    write_wav(args.wav, stereo, sr)
     rms = np.sqrt(np.mean(stereo ** 2))
     print("%s: %d bars, %.2f s, %d frames, peak %.2f dBFS, rms %.2f dBFS"
-          % (argv[1], beats / score.meter, len(stereo) / sr, len(stereo),
+          % (args.score, beats / score.meter, len(stereo) / sr, len(stereo),
              20 * np.log10(np.max(np.abs(stereo))), 20 * np.log10(rms)))
     return 0
 

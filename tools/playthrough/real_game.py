@@ -31,6 +31,7 @@ last room before the exit. Prints what it did; exit status 1 when the game
 did not end by itself with status 0.
 """
 
+import argparse
 import os
 import shutil
 import subprocess
@@ -39,6 +40,10 @@ import tempfile
 import time
 
 from PIL import ImageGrab
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xgame"))
+
+import xgame  # noqa: E402
 
 KEY = {"U": "Up", "R": "Right", "D": "Down", "L": "Left"}
 # The player's hair, skin and shirt.
@@ -81,30 +86,21 @@ def tour_copy(game, into):
     return os.path.join(into, os.path.basename(game))
 
 
-class Window:
-    def __init__(self, display, window):
-        self.env = dict(os.environ, DISPLAY=display)
-        self.window = window
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool"] + list(args), env=self.env, check=False)
+class Window(xgame.Window):
+    """The game's window, with the player found on it by its colours."""
 
     def hold(self, key, seconds=HOLD):
-        self.xdo("keydown", "--window", self.window, key, "sleep", "%.3f" % seconds,
-                 "keyup", "--window", self.window, key)
+        super().hold(key, seconds, to_window=True)
 
     def locate(self):
         """Where the window's picture lies on the screen."""
-        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window], env=self.env,
-                             capture_output=True, text=True).stdout
-        g = dict(l.split("=", 1) for l in out.split())
-        self.box = (int(g["X"]), int(g["Y"]), int(g["X"]) + int(g["WIDTH"]), int(g["Y"]) + int(g["HEIGHT"]))
+        self.place = self.box()
 
     def player_tile(self):
         """The tile the player stands on, found by the colours of its hair,
         skin and shirt, which nothing else in a room without enemies shows;
         None when it is not to be seen."""
-        picture = ImageGrab.grab(bbox=self.box, xdisplay=self.env["DISPLAY"]).convert("RGB")
+        picture = ImageGrab.grab(bbox=self.place, xdisplay=self.server.display).convert("RGB")
         width, height = picture.size
         tile = height // 9
         sidebar = width - 13 * tile
@@ -136,7 +132,7 @@ class Window:
         return last
 
     def shoot(self, path):
-        subprocess.run(["import", "-window", self.window, path], env=self.env, check=False)
+        self.screenshot(path)
         print("screenshot %s" % path, flush=True)
 
 
@@ -197,52 +193,38 @@ def play_keys(window, keys, weapon):
 
 
 def main(argv):
-    args = [a for a in argv]
-    opts = {"--display": ":71", "--difficulty": "1", "--floors": "", "--shoot": "",
-            "--seconds": "900"}
-    befores = {}
-    flags = set()
-    positional = []
-    i = 0
-    while i < len(args):
-        a = args[i]
-        if a == "--before":
-            room, keys = args[i + 1].split("=", 1)
-            befores[room] = keys
-            i += 2
-        elif a in opts:
-            opts[a] = args[i + 1]
-            i += 2
-        elif a.startswith("--"):
-            flags.add(a)
-            i += 1
-        else:
-            positional.append(a)
-            i += 1
-    if len(positional) != 3:
-        print(__doc__)
-        return 2
-    game, routes_path, shots = positional
+    parser = argparse.ArgumentParser(description="Walk the solver's routes in the real game under Xvfb.")
+    parser.add_argument("game", help="the built game, its res/ beside it")
+    parser.add_argument("routes", help="what tools/levels/solver.py --moves prints")
+    parser.add_argument("shots", help="the folder for the screenshots")
+    parser.add_argument("--display", default=":71")
+    parser.add_argument("--tour", action="store_true", help="play a copy of the data without enemies")
+    parser.add_argument("--difficulty", type=int, default=1, help="menu rows down from EASY")
+    parser.add_argument("--floors", default="", help="only these floors, FLOOR[,FLOOR...]")
+    parser.add_argument("--shoot", default="", help="screenshots of these rooms, FLOOR/ROOM[,...]")
+    parser.add_argument("--seconds", type=int, default=900, help="the game's time limit")
+    parser.add_argument("--turret", action="store_true", help="shoot from the door into rooms with enemies")
+    parser.add_argument("--before", action="append", default=[], metavar="FLOOR/ROOM=KEYS",
+                        help="keys played when the route first enters that room")
+    args = parser.parse_args(argv)
+    befores = dict(b.split("=", 1) for b in args.before)
+    game, shots = args.game, args.shots
     os.makedirs(shots, exist_ok=True)
-    routes = read_routes(routes_path)
-    wanted_shots = set(s for s in opts["--shoot"].split(",") if s)
-    only = set(s for s in opts["--floors"].split(",") if s)
+    routes = read_routes(args.routes)
+    wanted_shots = set(s for s in args.shoot.split(",") if s)
+    only = set(s for s in args.floors.split(",") if s)
 
-    display = opts["--display"]
     tmp = tempfile.mkdtemp(prefix="telmarch_real_")
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x640x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = xgame.XServer(args.display, "1024x640x24")
     proc = None
     try:
-        time.sleep(1.0)
-        if "--tour" in flags:
+        server.start()
+        if args.tour:
             game = tour_copy(game, tmp)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        proc = subprocess.Popen(["timeout", "-k", "5", opts["--seconds"], os.path.abspath(game)], env=env,
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Vesperhold"],
-                               env=env, capture_output=True, text=True, timeout=30)
-        window = Window(display, found.stdout.split()[0])
+        proc = server.run([os.path.abspath(game)], env={"SDL_AUDIODRIVER": "dummy"}, limit=args.seconds,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        found = server.find_window("Vesperhold", process=proc, timeout=30)
+        window = Window(server, found.id)
         time.sleep(0.5)
         window.locate()
         started = time.time()
@@ -251,7 +233,7 @@ def main(argv):
         last_move = None
         time.sleep(1.5)
         window.shoot(os.path.join(shots, "menu.png"))
-        for _ in range(int(opts["--difficulty"])):
+        for _ in range(args.difficulty):
             window.hold("Down")
             time.sleep(0.4)
         window.hold("space", 0.05)
@@ -299,7 +281,7 @@ def main(argv):
                     first_visit = here not in visited
                     visited.add(here)
                     keys = befores.get(here, "") if first_visit else ""
-                    if not keys and first_visit and "--turret" in flags and has_enemies(game, floor, room):
+                    if not keys and first_visit and args.turret and has_enemies(game, floor, room):
                         keys = ("E" if weapon[0] == "sword" else "") + "S" * 15 + "E" + "S" * 25
                     if keys:
                         steps = "".join(k for k in keys if k in KEY)
@@ -362,11 +344,9 @@ def main(argv):
               flush=True)
         return 0 if proc.returncode == 0 else 1
     finally:
-        if proc is not None and proc.poll() is None:
-            proc.terminate()  # timeout passes it on to the game
-            proc.wait(timeout=10)
-        xvfb.terminate()
-        xvfb.wait()
+        if proc is not None:
+            xgame.end(proc)  # timeout passes it on to the game
+        server.close()
         shutil.rmtree(tmp, ignore_errors=True)
 
 

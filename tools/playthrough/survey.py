@@ -14,6 +14,7 @@ and trades a life with most archers); read the figures as a comparison of
 floors and rooms, not as a human's chances.
 """
 
+import argparse
 import collections
 import re
 import statistics
@@ -22,14 +23,14 @@ import sys
 
 
 def main(argv):
-    args = [a for a in argv if not a.startswith("--")]
-    opts = dict(a.split("=", 1) for a in argv if a.startswith("--") and "=" in a)
-    if len(args) != 2:
-        print(__doc__)
-        return 2
-    binary, routes = args
-    seeds = int(opts.get("--seeds", "10"))
-    difficulties = opts.get("--difficulties", "easy,original,hard").split(",")
+    parser = argparse.ArgumentParser(description="How hard each floor is for the play-through's player.")
+    parser.add_argument("playthrough", help="the built telmarch_playthrough")
+    parser.add_argument("routes", help="what tools/levels/solver.py --moves prints")
+    parser.add_argument("--seeds", type=int, default=10)
+    parser.add_argument("--difficulties", default="easy,original,hard")
+    args = parser.parse_args(argv)
+    binary, routes, seeds = args.playthrough, args.routes, args.seeds
+    difficulties = args.difficulties.split(",")
     floors = [l.split()[1] for l in open(routes) if l.startswith("floor ")]
     print("%-6s %-9s %9s %13s %s" % ("floor", "level", "finished", "fewest lives", "deaths"), flush=True)
     for floor in floors:

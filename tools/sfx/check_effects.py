@@ -8,6 +8,7 @@ Decodes every OGG_DIR/<name>.ogg with oggdec and fails unless it is mono,
 and does not clip. Prints a table: length, size, peak and loudness (the
 loudest 50 ms, as RMS) of each effect.
 """
+import argparse
 import glob
 import os
 import subprocess
@@ -58,7 +59,8 @@ def main(render_dir, ogg_dir):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    parser = argparse.ArgumentParser(description="Check the encoded sound effects against their renders.")
+    parser.add_argument("render_dir")
+    parser.add_argument("ogg_dir")
+    args = parser.parse_args()
+    sys.exit(main(args.render_dir, args.ogg_dir))

@@ -12,6 +12,7 @@ Rendering is deterministic: noise comes from a generator seeded with the
 effect's own name.
 """
 
+import argparse
 import os
 import re
 import sys
@@ -284,11 +285,13 @@ def db(v):
 
 
 def main(argv):
-    if len(argv) < 3:
-        print(__doc__)
-        return 2
-    effects = parse_sheet(argv[1])
-    wanted = set(argv[3:])
+    parser = argparse.ArgumentParser(description="Render the sheet of sound effects to WAV files.")
+    parser.add_argument("sheet")
+    parser.add_argument("out_dir")
+    parser.add_argument("names", nargs="*", help="only these effects")
+    args = parser.parse_args(argv[1:])
+    effects = parse_sheet(args.sheet)
+    wanted = set(args.names)
     unknown = wanted - {e[0] for e in effects}
     if unknown:
         raise SheetError("no such effect: %s" % ", ".join(sorted(unknown)))
@@ -297,7 +300,7 @@ def main(argv):
         if wanted and name not in wanted:
             continue
         mono = render_effect(name, header, layers, kit)
-        write_wav(os.path.join(argv[2], name + ".wav"), mono)
+        write_wav(os.path.join(args.out_dir, name + ".wav"), mono)
         print("%-14s %.3f s  peak %6.2f dBFS  loudness %6.2f dBFS (loudest 50 ms)  rms %6.2f dBFS"
               % (name, len(mono) / RATE, db(np.max(np.abs(mono))), db(short_term_peak_rms(mono)),
                  db(np.sqrt(np.mean(mono ** 2)))))

@@ -36,6 +36,10 @@ import wave
 
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xgame"))
+
+import xgame  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 FLOORS = os.path.join(HERE, "check_floors")
@@ -190,45 +194,21 @@ def stage(build, where, real_music):
 
 # ---------------------------------------------------------------- playing
 
-class Display:
-    def __init__(self, number):
-        self.number = number
-        self.proc = subprocess.Popen(["Xvfb", number, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
-        if self.proc.poll() is not None:
-            raise RuntimeError("Xvfb could not start on " + number)
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
-
-
-def xdotool(display, *args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
-                          env=dict(os.environ, DISPLAY=display)).stdout.strip()
-
-
-def play(game_dir, display, steps, raw_path, log_path, shots=None):
+def play(game_dir, server, steps, raw_path, log_path, shots=None):
     """Runs the walk; returns the marks (frame offset of the output at each action).
 
     With shots, a screenshot of the window after every action that expects an effect."""
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw_path)
-    env.pop("SDL_VIDEODRIVER", None)
+    env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": raw_path, "SDL_VIDEODRIVER": None}
     with open(log_path, "w") as log:
-        proc = subprocess.Popen(["timeout", "-k", "5", str(RUN_LIMIT), os.path.join(game_dir, "telmarch")],
-                                cwd=game_dir, env=env, stdout=log, stderr=subprocess.STDOUT)
+        proc = server.run([os.path.join(game_dir, "telmarch")], cwd=game_dir, env=env, limit=RUN_LIMIT,
+                          stdout=log, stderr=subprocess.STDOUT)
     marks = []
     try:
-        window = ""
-        for _ in range(300):
-            window = xdotool(display, "search", "--onlyvisible", "--name", ".")
-            if window or proc.poll() is not None:
-                break
-            time.sleep(0.05)
-        if not window:
-            raise RuntimeError("the game opened no window (see %s)" % log_path)
-        xdotool(display, "windowfocus", "--sync", window.split()[0])
+        try:
+            window = server.find_window(process=proc, timeout=15.0)
+        except xgame.XError as e:
+            raise RuntimeError("the game opened no window: %s (see %s)" % (e, log_path))
+        window.focus()
 
         def position():
             try:
@@ -243,18 +223,15 @@ def play(game_dir, display, steps, raw_path, log_path, shots=None):
                 time.sleep(step.seconds)
                 continue
             at = position()
-            xdotool(display, "keydown", step.key, "sleep", "%.2f" % step.hold, "keyup", step.key)
+            window.hold(step.key, step.hold)
             marks.append((step, at))
             time.sleep(REST)
             if shots and step.expect:
-                subprocess.run(["import", "-display", display, "-window", "root",
-                                os.path.join(shots, "%03d_%s.png" % (len(marks), step.expect[0].effect))])
-        xdotool(display, "key", "--delay", "100", "Escape")
+                server.screenshot(os.path.join(shots, "%03d_%s.png" % (len(marks), step.expect[0].effect)))
+        window.key("Escape")
         proc.wait(timeout=10)
     finally:
-        if proc.poll() is None:
-            proc.terminate()
-            proc.wait(timeout=15)
+        xgame.end(proc, timeout=15)
     return marks
 
 
@@ -533,7 +510,8 @@ def main():
         effects_only = None
         silent = stage(args.build, os.path.join(tmp, "silent"), real_music=False)
         loud = stage(args.build, os.path.join(tmp, "music"), real_music=True) if "music" in runs else None
-        display = Display(args.display)
+        server = xgame.XServer(args.display)
+        server.start()
         try:
             for run in runs:
                 for attempt in range(args.retries + 1):
@@ -545,7 +523,7 @@ def main():
                     shots = args.shots if run == "on" else None
                     if shots:
                         os.makedirs(shots, exist_ok=True)
-                    marks = play(loud if run == "music" else silent, args.display, steps, raw, log, shots)
+                    marks = play(loud if run == "music" else silent, server, steps, raw, log, shots)
                     with open(os.path.join(out_dir, "sfx_%s.marks" % run), "w") as f:
                         f.write("".join("%d %s\n" % (at, step_.key) for step_, at in marks))
                     output = read_output(raw)
@@ -563,7 +541,7 @@ def main():
                         break
                 ok &= passed
         finally:
-            display.close()
+            server.close()
     print("\nRESULT (runs %s): %s" % (", ".join(runs), "passed" if ok else "FAILED"))
     return 0 if ok else 1
 
