@@ -93,9 +93,6 @@ def check_placement(room):
 
 # ------------------------------------------------------- in-room movement
 
-PORT_KIND = {"door": "door", "item": "item", "stair": "stair"}
-
-
 def port_kind(grid, t):
     return "door" if t in grid.doors else "stair" if t in grid.stairs else "item"
 
