@@ -7,16 +7,20 @@ Passes when TOOL (a script next to this one, run with ARGS) ends with exit
 status STATUS and one of its output lines contains TEXT. The tool's output is
 shown either way, so a failing test tells what the tool said instead."""
 
+import argparse
 import os
 import subprocess
 import sys
 
 
 def main(argv):
-    if len(argv) < 3:
-        print(__doc__, flush=True)
-        return 2
-    status, text, tool, args = int(argv[0]), argv[1], argv[2], argv[3:]
+    parser = argparse.ArgumentParser(description="Run a level tool and check its verdict.")
+    parser.add_argument("status", type=int, help="the exit status the tool must end with")
+    parser.add_argument("text", help="what one of its output lines must contain")
+    parser.add_argument("tool", help="the tool, a script next to this one")
+    parser.add_argument("args", nargs=argparse.REMAINDER, help="the tool's arguments")
+    given = parser.parse_args(argv)
+    status, text, tool, args = given.status, given.text, given.tool, given.args
     here = os.path.dirname(os.path.abspath(__file__))
     run = subprocess.run([sys.executable, os.path.join(here, tool)] + args,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
