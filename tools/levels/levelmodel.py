@@ -14,7 +14,8 @@ One place for each rule of the game's rooms:
     search for what can still be reached (`still_reaching`) and the soft-lock
     check built on them (`first_lock`).
 
-Nothing here prints; the tools decide what to report.
+Nothing here prints (but `load_or_say`'s one line for a missing folder);
+the tools decide what to report.
 """
 
 import os
@@ -163,7 +164,8 @@ def _need(words, n, what):
 
 
 def _text(word):
-    return word.decode("utf-8", "surrogateescape")
+    # bytes that are no UTF-8 show as U+FFFD, as they did when the tools read text
+    return word.decode("utf-8", "replace")
 
 
 def describe(words):
