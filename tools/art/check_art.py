@@ -16,6 +16,11 @@ pixels per tile: each is read back on the art grid of 20 per tile); the mean del
 drawn and the bare floor, over the sprite's pixels (outline colours left out
 for the shielder: the body itself must stand off the floor, weighted by
 coverage for the translucent smoke), must reach the minimum below.
+
+Door walls: every door sheet's four views are laid on their walls of every
+room background; beside the door's frame (more than 3 art pixels from the
+doorway tile) every pixel must be the room's own wall, so a door on the
+green crypt or the blue deep halls never carries a patch of sandstone.
 """
 import argparse
 import glob
@@ -167,13 +172,59 @@ def contrast_figures():
     return rows, ok
 
 
+DOORS = ("doors.png", "door_locked.png", "boss_door_locked.png")
+# A door is drawn over three wall tiles; its frame reaches this many art
+# pixels beyond the doorway tile on each side. The rest is wall.
+FRAME_REACH = 3
+
+
+def door_places():
+    """Each view of a door sheet (its box on the sheet, in art pixels), the
+    tile where it lies in a room (its doorway in the wall's centre), and
+    whether it runs along x (top and bottom walls) or along y."""
+    cols, rows = ROOM_TILES
+    mid_x, mid_y = cols // 2, rows // 2
+    return {"up": ((0, 0, 60, 20), (mid_x - 1, 0), True),
+            "down": ((0, 20, 60, 20), (mid_x - 1, rows - 1), True),
+            "right": ((0, 40, 20, 60), (cols - 1, mid_y - 1), False),
+            "left": ((20, 40, 20, 60), (0, mid_y - 1), False)}
+
+
+def door_wall_figures():
+    """Every door laid on every room background: beside its frame, the wall
+    must be the room's own, pixel for pixel."""
+    rows, ok = [], True
+    rooms = {}
+    for path in sorted(glob.glob(os.path.join(IMG, "room", "room_*.png"))):
+        name = os.path.basename(path)
+        rooms[name] = room_art_pixels(np.asarray(Image.open(path).convert("RGBA")), name)
+    along = np.r_[0:TILE - FRAME_REACH, 2 * TILE + FRAME_REACH:3 * TILE]
+    for door in DOORS:
+        sheet = art_pixels(load(os.path.join("room", door)))
+        for name, room in rooms.items():
+            wrong = 0
+            for (sx, sy, w, h), (tx, ty), horizontal in door_places().values():
+                view = sheet[sy:sy + h, sx:sx + w].astype(np.float64)
+                x, y = tx * TILE, ty * TILE
+                under = room[y:y + h, x:x + w, :3].astype(np.float64)
+                alpha = view[..., 3:4] / 255.0
+                drawn = np.rint(view[..., :3] * alpha + under * (1 - alpha))
+                differs = np.any(drawn != under, axis=-1)
+                wrong += int((differs[:, along] if horizontal else differs[along, :]).sum())
+            good = wrong == 0
+            ok &= good
+            rows.append(f"{'ok  ' if good else 'FAIL'} door walls {door:20s} on {name:24s}"
+                        f" {wrong:5d} wall pixels beside the frame not the room's own (0 allowed)")
+    return rows, ok
+
+
 def main(argv):
     global IMG
     parser = argparse.ArgumentParser(description="Check that the art reads in play.")
     parser.add_argument("img_dir", nargs="?", default=IMG, help="the picture folder (default: res/img)")
     IMG = parser.parse_args(argv).img_dir
     ok = True
-    for rows, good in (flash_figures(), contrast_figures()):
+    for rows, good in (flash_figures(), contrast_figures(), door_wall_figures()):
         for r in rows:
             print(r, flush=True)
         ok &= good

@@ -262,10 +262,10 @@ def build_room():
 
 
 def door_top(kind):
-    """The top door (3 x 1 tiles): three wall tiles with the door grid over them."""
+    """The top door (3 x 1 tiles): the door grid alone. Around its frame the
+    picture stays clear, so the room's own wall shows there: sandstone,
+    crypt green or deep-hall blue, whichever floor the door stands on."""
     c = canvas(3 * TILE, TILE)
-    for i in range(3):
-        paste(c, wall_variant("top", 5 + i), i * TILE, 0)
     paste(c, g(kind), 0, 0)
     return c
 
