@@ -7,6 +7,7 @@ Runs generate.py into a scratch folder and compares every file, byte for
 byte, with res/img/ and dist/icons/ (a grid changed without regenerating,
 or a picture edited by hand, fails here).
 """
+import argparse
 import filecmp
 import os
 import subprocess
@@ -34,7 +35,8 @@ def compare(made, committed, label):
     return problems
 
 
-def main():
+def main(argv):
+    argparse.ArgumentParser(description="Compare the committed pictures with a fresh generation.").parse_args(argv)
     with tempfile.TemporaryDirectory() as tmp:
         img, dist = os.path.join(tmp, "img"), os.path.join(tmp, "dist")
         subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), "--out", img, "--dist", dist],
@@ -50,4 +52,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])
