@@ -6,7 +6,8 @@
 Sizes are in tiles of T = 100 stored pixels (arrow and spit frames are
 500 x 500 each).  Besides the sizes it checks that each frame of a sheet is
 not empty, that creature frames stand on the bottom of their tile, and that
-the door views lie exactly at the rectangles the game cuts.
+the door views lie exactly at the rectangles the game cuts, each filling the
+doorway tile in its middle.
 """
 import argparse
 import os
@@ -93,9 +94,11 @@ def doors(rel):
     views = {"up": (0, 0, 300, 100), "down": (0, 100, 300, 100),
              "right": (0, 200, 100, 300), "left": (100, 200, 100, 300)}
     for name, (x, y, w, h) in views.items():
-        v = a[y:y + h, x:x + w]
-        if v[..., 3].min() < 255:
-            fail(f"{rel}: view {name} at {(x, y, w, h)} has transparent pixels (it covers the wall)")
+        # The doorway is the view's middle tile; the door fills it whole. Beside
+        # it the sheet may stay clear for the room's own wall to show.
+        middle = a[y + h // 2 - 50:y + h // 2 + 50, x + w // 2 - 50:x + w // 2 + 50]
+        if middle[..., 3].min() < 255:
+            fail(f"{rel}: view {name} at {(x, y, w, h)} does not fill its doorway tile")
     # the turned views must match the up view
     up = a[0:100, 0:300]
     if not np.array_equal(np.rot90(up, -1)[:, :, 3], a[200:500, 0:100, 3]):
