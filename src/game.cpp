@@ -91,6 +91,9 @@ void Game::change_room(const std::string& room_name) {
 
 void Game::handle_window_events(const std::vector<RawEvent>& events) {
     bool window_changed = false;
+    // Only the frame's last size counts: acting on each of a quick series
+    // would send requests that land after the user's next size.
+    std::vector<std::pair<int, int>> sizes;
     for (const RawEvent& event : events) {
         switch (event.kind) {
             case RawEvent::Kind::ToggleFullscreen:
@@ -98,17 +101,13 @@ void Game::handle_window_events(const std::vector<RawEvent>& events) {
                 break;
             case RawEvent::Kind::Resized:
                 window_changed = true;
-                // Our own snaps to 16:9 come back as events of the sizes we
-                // chose, some late in a quick series of resizes; taking one
-                // for a new wish would undo the user's latest.
-                if (render_context.is_own_echo({event.width, event.height})) break;
-                render_context.resize({event.width, event.height});
-                Sprite::_update_render_context(render_context);
+                sizes.push_back({event.width, event.height});
                 break;
             case RawEvent::Kind::WindowChanged: window_changed = true; break;
             default: break;
         }
     }
+    if (render_context.take_sizes(sizes)) Sprite::_update_render_context(render_context);
     // Whatever was asked, the picture follows the size the window really has.
     if (window_changed && render_context.follow_window()) Sprite::_update_render_context(render_context);
 }
@@ -162,6 +161,7 @@ void Game::update() {
 void Game::play_sounds() {
     SoundEffectManager::play(context.sound_effects);
     context.sound_effects.clear();
+    MusicManager::watch();
 }
 
 std::vector<Rect> Game::changes(const std::vector<Stamp>& before, const std::vector<Stamp>& now, Rect whole) {

@@ -1,6 +1,7 @@
 #include "render_context.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/res.hpp"
 #include "util/grid.hpp"
@@ -45,6 +46,25 @@ void RenderContext::resize(std::pair<int, int> size) {
         if (asked_.size() > MAX_PENDING_ECHOES) asked_.erase(asked_.begin());
     }
     lay_out(window_->picture());
+}
+
+bool RenderContext::take_sizes(const std::vector<std::pair<int, int>>& reported) {
+    // Every echo is struck off, wherever it lies among the user's sizes.
+    std::optional<std::pair<int, int>> wish;
+    for (const auto& size : reported) {
+        if (!is_own_echo(size)) wish = size;
+    }
+    if (!wish) return false;
+    // A size reported late, out of order, is not where the user left the
+    // window: its real size is the last word.
+    const std::pair<int, int> real = window_->real_size();
+    if (*wish != real && real != wanted_) wish = real;
+    // The same wish again (SDL may report a size twice) while the window has
+    // or awaits its fit: asking again would land after the user's next size.
+    const bool awaited = std::find(asked_.begin(), asked_.end(), wanted_) != asked_.end();
+    if (snap_to_16_9(*wish) == wanted_ && (real == wanted_ || awaited)) return false;
+    resize(*wish);
+    return true;
 }
 
 bool RenderContext::is_own_echo(std::pair<int, int> size) {

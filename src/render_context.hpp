@@ -31,6 +31,12 @@ public:
     // window for that size unless it is maximised or fullscreen, and lays the
     // picture out in whatever size the window really has.
     void resize(std::pair<int, int> size);
+    // The sizes the window reported in one frame, in order: our own echoes
+    // are passed over, and only the last other size counts, as confirmed by
+    // the window's real size (a report the window has moved on from is
+    // stale, and a repeat of a wish already asked for is no new one). Resizes
+    // to it and returns true, or returns false when there is nothing to do.
+    bool take_sizes(const std::vector<std::pair<int, int>>& reported);
     // Whether a size the window reports is one we asked for lately: the
     // window echoes every size we set, and a late echo of an earlier snap
     // in a quick series of resizes must not be taken for the user's wish.

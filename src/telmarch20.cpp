@@ -1,5 +1,6 @@
 #include "telmarch20.hpp"
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -9,8 +10,23 @@
 #include "base/res.hpp"
 #include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
+#include "installation.hpp"
 #include "level_loader.hpp"
 #include "platform/directory.hpp"
+
+namespace {
+
+// True from start until the game ends by itself. When the display goes away
+// (the X server quits, the window is killed) the window system's library ends
+// the process on its own, with status 1 and its message on standard error
+// only; this says so where the game's own messages go.
+bool ending_unseen = false;
+
+void report_lost_display() {
+    if (ending_unseen) std::cout << "Error: lost the connection to the display" << std::endl;
+}
+
+}  // namespace
 
 bool Telmarch20::initialize() {
     if (!media::font_facility_available()) {
@@ -28,6 +44,9 @@ bool Telmarch20::initialize() {
         return false;
     }
     res::set_root(*root);
+    // Every picture and the font, whole, before anything opens: a broken
+    // file ends the game now rather than in the middle of a floor.
+    check_installation();
     media_.emplace();
     const bool audio_open = media_->open_audio();
     music_ = std::make_unique<MixerMusicStream>(audio_open);
@@ -54,6 +73,14 @@ Telmarch20::~Telmarch20() {
 }
 
 int Telmarch20::main() {
+    static const bool watching = std::atexit(report_lost_display) == 0;
+    ending_unseen = watching;
+    const int status = run_game();
+    ending_unseen = false;
+    return status;
+}
+
+int Telmarch20::run_game() {
     // Whatever ends the game early (a broken installation, no display, a
     // failure in play) ends it with one line that names it and status 1.
     try {

@@ -25,6 +25,8 @@ public:
     bool initialize();
 
 private:
+    int run_game();
+
     // Members end in the reverse order: the game first, the media libraries last.
     std::optional<Media> media_;
     std::unique_ptr<MixerMusicStream> music_;

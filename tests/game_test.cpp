@@ -164,11 +164,12 @@ TEST_F(GameLoop, DrawsByLayerWithLaterSpritesOverEarlierOnesOfTheSameLayer) {
     EXPECT_EQ(screen.pixel(150 + 10, 10), (Color{200, 200, 100, 255}));
 }
 
-TEST_F(GameLoop, EveryUserResizeIsAppliedAndOurOwnSnapIsNotTakenAsOne) {
+TEST_F(GameLoop, OnlyAFramesLastUserSizeIsAppliedAndOurOwnSnapIsNotTakenAsOne) {
     const int before = Probe::prepared;
+    // Acting on the earlier size too would send a request that lands after the last.
     harness.step({RawEvent::resized(1000, 500), RawEvent::resized(640, 480)});
     EXPECT_EQ(harness.render_context->resolution, (std::pair{640, 360}));
-    EXPECT_EQ(Probe::prepared, before + 2);
+    EXPECT_EQ(Probe::prepared, before + 1);
     harness.step({RawEvent::resized(1000, 500)});
     EXPECT_EQ(harness.render_context->resolution, (std::pair{888, 500}));
     // The window reporting the size we gave it leaves it at 888 x 500.

@@ -13,6 +13,7 @@
 
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
+#include "harness/hostile_files.hpp"
 #include "platform/picture.hpp"
 
 // A broken installation or a machine without display ends the real program
@@ -73,6 +74,33 @@ public:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(out), read(err)};
     }
 
+    // Runs the staged program with its standard output a pipe whose reader
+    // has already quit.
+    Outcome run_into_closed_pipe(const std::string& env) const {
+        const fs::path status = fs::path(tree_.path()) / "status";
+        const fs::path err = fs::path(tree_.path()) / "stderr";
+        const std::string command = "( sleep 0.2; " + env + " timeout -k 5 60 " + exe().string() + " 2>" + err.string() +
+                                    "; echo $? >" + status.string() + " ) | true";
+        std::system(command.c_str());
+        return {std::stoi("0" + read(status)), "", read(err)};
+    }
+    // Runs the staged program on an X server of its own and stops the
+    // server while the game shows its menu.
+    Outcome run_and_lose_display() const {
+        const fs::path out = fs::path(tree_.path()) / "stdout";
+        const fs::path err = fs::path(tree_.path()) / "stderr";
+        const fs::path status = fs::path(tree_.path()) / "status";
+        const fs::path display = fs::path(tree_.path()) / "display";
+        const std::string command =
+            "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + display.string() + " 2>/dev/null & server=$!; " +
+            "for i in $(seq 50); do [ -s " + display.string() + " ] && break; sleep 0.1; done; " +
+            "( env -u SDL_VIDEODRIVER DISPLAY=:$(cat " + display.string() + ") SDL_AUDIODRIVER=dummy timeout -k 5 60 " +
+            exe().string() + " >" + out.string() + " 2>" + err.string() + "; echo $? >" + status.string() + " ) & game=$!; " +
+            "sleep 2; kill $server; wait $game";
+        std::system(("bash -c '" + command + "'").c_str());
+        return {std::stoi("0" + read(status)), read(out), read(err)};
+    }
+
 private:
     static std::string read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -130,6 +158,80 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
              Picture::blank(50, 50).save_png((g.res() / "img/room/doors.png").string());
          },
          "img/room/doors.png is 50 x 50 pixels; its frames need at least 300 x 500"},
+        // Sheets that only play draws (a shot, a bomb, the bow) are checked at start all the same.
+        {"bow sheet damaged",
+         [](const StagedGame& g) {
+             const std::string sheet = g.read_res("img/player/bow/walk/up.png");
+             g.write("img/player/bow/walk/up.png", hostile::flipped(sheet, hostile::png_data_offset(sheet) + 20));
+         },
+         "img/player/bow/walk/up.png: damaged (its IDAT chunk fails its checksum)"},
+        {"player sheet cut short",
+         [](const StagedGame& g) {
+             g.write("img/player/sword/walk/left.png", g.head("img/player/sword/walk/left.png", 300));
+         },
+         "img/player/sword/walk/left.png: cut short before its end"},
+        {"player sheet missing", [](const StagedGame& g) { g.remove("img/player/sword/attack/down.png"); },
+         "img/player/sword/attack/down.png: No such file or directory"},
+        {"arrow sheet missing", [](const StagedGame& g) { g.remove("img/weapon/arrow/arrows.png"); },
+         "img/weapon/arrow/arrows.png: No such file or directory"},
+        {"spit-ball sheet not a PNG", [](const StagedGame& g) { g.write("img/weapon/spit_ball/spit_ball.png", "GIF89a"); },
+         "img/weapon/spit_ball/spit_ball.png: not a PNG file"},
+        {"lit bomb sheet missing", [](const StagedGame& g) { g.remove("img/weapon/bomb/bomb.png"); },
+         "img/weapon/bomb/bomb.png: No such file or directory"},
+        {"explosion sheet missing", [](const StagedGame& g) { g.remove("img/weapon/bomb/explosion.png"); },
+         "img/weapon/bomb/explosion.png"},
+        {"smoke a folder", [](const StagedGame& g) {
+             g.remove("img/weapon/bomb/smoke.png");
+             fs::create_directories(g.res() / "img/weapon/bomb/smoke.png");
+         },
+         "img/weapon/bomb/smoke.png: Is a directory"},
+        {"door sheet missing", [](const StagedGame& g) { g.remove("img/room/doors.png"); }, "img/room/doors.png"},
+        {"stone missing", [](const StagedGame& g) { g.remove("img/room/stone/stone.png"); },
+         "img/room/stone/stone.png"},
+        {"room background damaged",
+         [](const StagedGame& g) {
+             const std::string room = g.read_res("img/room/room_default.png");
+             g.write("img/room/room_default.png", hostile::flipped(room, room.size() / 2));
+         },
+         "img/room/room_default.png: damaged"},
+        // Picture bombs: small files whose header asks for gigabytes.
+        {"icon of 30000 x 30000", [](const StagedGame& g) { g.write("img/icon.png", hostile::png_claiming(30000, 30000)); },
+         "img/icon.png: 30000 x 30000 pixels; pictures may be at most 8192 pixels a side"},
+        {"menu overlay of 30000 x 30000",
+         [](const StagedGame& g) { g.write("img/menu/overlay.png", hostile::png_claiming(30000, 30000)); },
+         "img/menu/overlay.png: 30000 x 30000 pixels"},
+        {"player sheet of 8000 x 8000",
+         [](const StagedGame& g) { g.write("img/player/sword/walk/down.png", hostile::png_claiming(8000, 8000)); },
+         "img/player/sword/walk/down.png: 8000 x 8000 pixels"},
+        {"background of 100000 x 1",
+         [](const StagedGame& g) { g.write("img/room/room_default.png", hostile::png_claiming(100000, 1)); },
+         "img/room/room_default.png: 100000 x 1 pixels"},
+        {"sound effect of six hours",
+         [](const StagedGame& g) { g.write("sound/sfx/fuse.ogg", hostile::ogg_lasting(g.read_res("sound/sfx/fuse.ogg"), 21600)); },
+         "sound/sfx/fuse.ogg: it plays for 21600 s; an effect may last at most 10 s"},
+        {"sound effect damaged",
+         [](const StagedGame& g) {
+             const std::string effect = g.read_res("sound/sfx/hit.ogg");
+             g.write("sound/sfx/hit.ogg", hostile::flipped(effect, effect.size() / 2));
+         },
+         "sound/sfx/hit.ogg: damaged (a page fails its checksum)"},
+        {"sound folder a plain file",
+         [](const StagedGame& g) {
+             g.remove("sound");
+             g.write("sound", "not a folder");
+         },
+         "sound/sfx/sword_swing.ogg: Not a directory"},
+        {"menu track damaged in its middle",
+         [](const StagedGame& g) {
+             const std::string track = g.read_res("sound/bosslevelsoundtrack.ogg");
+             g.write("sound/bosslevelsoundtrack.ogg", hostile::flipped(track, track.size() / 2));
+         },
+         "sound/bosslevelsoundtrack.ogg: damaged (a page fails its checksum)"},
+        {"font without a character map",
+         [](const StagedGame& g) {
+             g.write("font/Game_font.ttf", hostile::font_without_character_map(g.read_res("font/Game_font.ttf")));
+         },
+         "has no glyph for \"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\", which the game draws"},
         {"no level directory", [](const StagedGame& g) { g.remove("lvl"); }, "Found no levels"},
         {"an empty floor",
          [](const StagedGame& g) {
@@ -151,4 +253,22 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
         EXPECT_NE(outcome.out.find(broken.line_holds), std::string::npos) << outcome.out;
         EXPECT_EQ(outcome.err.find("terminate"), std::string::npos) << outcome.err;
     }
+}
+
+TEST(Telmarch20, AClosedStandardOutputOnlyLosesTheLines) {
+    // The reader of the pipe is gone before the first line (no audio device,
+    // then no levels): the lines are lost, the game still ends by itself.
+    StagedGame game;
+    game.remove("lvl");
+    const StagedGame::Outcome outcome = game.run_into_closed_pipe("SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+}
+
+TEST(Telmarch20, LosingTheDisplayEndsWithOneLineAndStatusOne) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    StagedGame game;
+    const StagedGame::Outcome outcome = game.run_and_lose_display();
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    const std::string last_line = outcome.out.substr(outcome.out.rfind('\n', outcome.out.size() - 2) + 1);
+    EXPECT_EQ(last_line, "Error: lost the connection to the display\n") << outcome.out;
 }

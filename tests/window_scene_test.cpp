@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -17,7 +18,11 @@ using Size = std::pair<int, int>;
 
 class WindowScene : public ::testing::Test {
 protected:
-    WindowScene() {
+    WindowScene() { start(); }
+
+    // A fresh game in a fresh 800 x 450 window on a 1920 x 1200 desktop.
+    void start() {
+        harness.reset();
         auto window = std::make_unique<FakeWindow>(Size{1920, 1200});
         fake = window.get();
         harness = std::make_unique<GameHarness>(GameHarness::default_resource_root(), Size{800, 450}, std::move(window));
@@ -124,6 +129,50 @@ TEST_F(WindowScene, QuickResizesEndAtTheFitOfTheLastOne) {
         EXPECT_EQ(fake->size, fit) << "burst " << burst << " ended at " << last.first << "x" << last.second;
         EXPECT_EQ(rc().resolution, fit) << "burst " << burst;
         EXPECT_EQ(rc().picture_area, (Rect{0, 0, fit.first, fit.second})) << "burst " << burst;
+    }
+}
+
+// SDL may report the same user size twice, in one frame or the next, and a
+// late report after a newer one: the game asks once for the fit of the size
+// the window really has last, and nothing after it.
+TEST_F(WindowScene, SizesReportedTwiceOrOutOfOrderAskOnceForTheLastSize) {
+    struct Frame {
+        std::optional<Size> drag;   // where the user drags the window before the frame
+        std::vector<Size> reported;  // the sizes SDL reports in it
+    };
+    struct Case {
+        const char* what;
+        std::vector<Frame> frames;
+        std::size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {"twice in one frame", {{Size{1000, 500}, {{1000, 500}, {1000, 500}}}}, 1},
+        {"again in the next frame", {{Size{1000, 500}, {{1000, 500}}}, {std::nullopt, {{1000, 500}}}}, 1},
+        {"an older size after the newer one",
+         {{Size{1000, 600}, {{1000, 600}}}, {Size{1400, 700}, {{1400, 700}, {1000, 600}}}},
+         2},
+        {"a size twice and an older one between", {{Size{1200, 700}, {{1200, 700}, {900, 500}, {1200, 700}}}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        const std::size_t asked = fake->requests.size();
+        Size last{0, 0};
+        for (const Frame& frame : c.frames) {
+            if (frame.drag) fake->size = last = *frame.drag;
+            std::vector<RawEvent> events;
+            for (const Size& size : frame.reported) events.push_back(RawEvent::resized(size.first, size.second));
+            harness->step(events);
+        }
+        const Size fit = RenderContext::snap_to_16_9(last);
+        EXPECT_EQ(fake->requests.size() - asked, c.requests);
+        EXPECT_EQ(fake->requests.back(), fit);
+        // The echo of the game's own request changes nothing.
+        harness->step({RawEvent::resized(fit.first, fit.second)});
+        EXPECT_EQ(fake->requests.size() - asked, c.requests);
+        EXPECT_EQ(fake->size, fit);
+        EXPECT_EQ(rc().resolution, fit);
+        EXPECT_EQ(Sprite::tile_size, fit.second / 9);
     }
 }
 

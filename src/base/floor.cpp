@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/file_check.hpp"
+
 #include "base/game_error.hpp"
 
 Floor::Floor(std::string floor_name, std::unique_ptr<Room> initial_room)
@@ -21,7 +23,7 @@ Room* Floor::get_room(const std::string& room_name) const {
     for (const auto& room : rooms) {
         if (room->name == room_name) return room.get();
     }
-    std::cout << "Room " << room_name << " not found" << std::endl;
+    std::cout << "Room " << file_check::readable(room_name) << " not found" << std::endl;
     return nullptr;
 }
 

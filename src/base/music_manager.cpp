@@ -1,6 +1,9 @@
 #include "base/music_manager.hpp"
 
+#include <iostream>
+
 #include "base/res.hpp"
+#include "platform/file_check.hpp"
 
 void MusicManager::set_stream(MusicStream* stream) { stream_ = stream; }
 
@@ -16,6 +19,14 @@ std::string MusicManager::track_path(const std::string& music_name) { return res
 std::optional<std::string> MusicManager::track_problem(const std::string& music_name) {
     if (stream_ == nullptr) return std::nullopt;
     return stream_->problem(track_path(music_name));
+}
+
+void MusicManager::watch() {
+    if (stream_ == nullptr) return;
+    if (const auto reason = stream_->fell_silent()) {
+        std::cout << "Music track " << file_check::readable(track_path(_CURRENT_SOUND), 200)
+                  << " stopped; playing on without music: " << *reason << std::endl;
+    }
 }
 
 void MusicManager::set_sound(bool value) {

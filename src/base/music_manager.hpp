@@ -20,6 +20,9 @@ public:
     // when there is no stream to play it on).
     static std::optional<std::string> track_problem(const std::string& music_name);
     static void set_sound(bool value);
+    // Once a frame: a track that stopped by itself while it should loop is
+    // reported once, and the game plays on without music.
+    static void watch();
     static bool sound() { return sound_; }
 
     static inline std::string _CURRENT_SOUND;

@@ -9,6 +9,7 @@
 #include "base/game_error.hpp"
 #include "base/room_text.hpp"
 #include "platform/directory.hpp"
+#include "platform/file_check.hpp"
 #include "sprites/background.hpp"
 #include "sprites/bossdoor.hpp"
 #include "sprites/dmgup.hpp"
@@ -91,6 +92,7 @@ Room::Room(const std::optional<std::string>& path, const std::optional<std::stri
 
 void Room::read(const std::string& path) {
     int bad_lines = 0;
+    int left_out = 0;
     auto report = [&](const std::vector<std::string>& tokens) {
         if (++bad_lines <= REPORTED_LINES) {
             std::cout << "Cannot parse line: '" << room_text::list_form(tokens) << "'" << std::endl;
@@ -103,6 +105,12 @@ void Room::read(const std::string& path) {
             music = line.line->word;
             return;
         }
+        // No designer fills a room with thousands of sprites; a file that
+        // tries would make every frame of that room crawl.
+        if (sprites->size() >= MAX_SPRITES) {
+            ++left_out;
+            return;
+        }
         try {
             sprites->append(build(*line.line));
         } catch (const InstallationError&) {
@@ -112,8 +120,12 @@ void Room::read(const std::string& path) {
         }
     });
     if (bad_lines > REPORTED_LINES) {
-        std::cout << "... and " << bad_lines - REPORTED_LINES << " more lines of " << path << " that cannot be parsed"
-                  << std::endl;
+        std::cout << "... and " << bad_lines - REPORTED_LINES << " more lines of " << file_check::readable(path)
+                  << " that cannot be parsed" << std::endl;
+    }
+    if (left_out > 0) {
+        std::cout << "Left out " << left_out << " sprite lines of " << file_check::readable(path) << ": a room holds at most "
+                  << MAX_SPRITES << " sprites" << std::endl;
     }
 }
 

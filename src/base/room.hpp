@@ -19,6 +19,8 @@ public:
 
     // Room files beyond this size are no room files; the level loader skips them.
     static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
+    // Sprite lines beyond this many are left out (and counted in one line).
+    static constexpr std::size_t MAX_SPRITES = 2000;
 
     // The sprite one line of a room file describes, or nothing; throws on a malformed line.
     static SpritePtr parse(const std::vector<std::string>& tokens);

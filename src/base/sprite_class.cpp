@@ -95,6 +95,12 @@ void SpriteClass::release() {
     prepared_tile_size_ = 0;
 }
 
+void SpriteClass::check_files() const {
+    if (!prepare_) return;
+    SpriteClass scratch(name_, prepare_);
+    prepare_(scratch, nullptr);
+}
+
 const Picture& SpriteClass::base_picture(const std::string& relative_path) {
     auto found = base_pictures_.find(relative_path);
     if (found == base_pictures_.end()) {

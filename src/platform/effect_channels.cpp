@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/file_check.hpp"
 #include "platform/media.hpp"
 
 MixerEffectChannels::MixerEffectChannels(bool audio_open) : audio_open_(audio_open) {
@@ -20,15 +21,23 @@ MixerEffectChannels::~MixerEffectChannels() {
 }
 
 void MixerEffectChannels::load(const std::string& name, const std::string& path) {
-    if (!audio_open_) {
-        // Nothing to decode into, but the installation must still be whole.
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (file == nullptr) throw std::runtime_error("Cannot load sound effect " + path + ": " + SDL_GetError());
-        SDL_RWclose(file);
-        return;
+    // Effects are decoded whole: one that plays for hours would take
+    // gigabytes, so its length is read from its pages first.
+    const std::string what = "Cannot load sound effect";
+    const std::string bytes = file_check::read_file(path, what);
+    const double seconds = file_check::ogg_seconds(bytes, path, what);
+    if (seconds > MAX_SECONDS) {
+        throw file_check::Refused(what, path,
+                                  "it plays for " + std::to_string(static_cast<long long>(seconds)) +
+                                      " s; an effect may last at most " + std::to_string(static_cast<int>(MAX_SECONDS)) +
+                                      " s");
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) throw std::runtime_error("Cannot load sound effect " + path + ": " + Mix_GetError());
+    // Without an audio device nothing is decoded, but the installation must still be whole.
+    if (!audio_open_) return;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (chunk == nullptr) {
+        throw file_check::Refused(what, path, Mix_GetError());
+    }
     if (const auto old = chunks_.find(name); old != chunks_.end()) Mix_FreeChunk(old->second);
     chunks_[name] = chunk;
 }

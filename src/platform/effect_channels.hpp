@@ -11,7 +11,7 @@ class EffectChannels {
 public:
     virtual ~EffectChannels() = default;
     // Loads the file as the effect `name`; throws std::runtime_error naming
-    // the file when it is missing or cannot be decoded.
+    // the file and the reason when it is missing, damaged, too long or cannot be decoded.
     virtual void load(const std::string& name, const std::string& path) = 0;
     // Starts the effect from its beginning on a free channel.
     virtual void play(const std::string& name) = 0;
@@ -19,11 +19,13 @@ public:
 
 // The channels backed by SDL_mixer, each at the music's volume
 // (media::MIX_VOLUME). Without an open audio device nothing is decoded or
-// played, but a missing file is still refused.
+// played, but a missing, damaged or too long file is still refused.
 class MixerEffectChannels final : public EffectChannels {
 public:
     // Channels mixed at once: enough that a busy room's effects do not cut each other off.
     static constexpr int CHANNELS = 16;
+    // The longest effect accepted; the game's own last about a second.
+    static constexpr double MAX_SECONDS = 10.0;
 
     explicit MixerEffectChannels(bool audio_open);
     ~MixerEffectChannels() override;

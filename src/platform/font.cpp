@@ -22,6 +22,17 @@ Picture Font::render(const std::string& text, Color color) const {
     return Picture::adopt(rendered);
 }
 
+std::string Font::missing_glyphs(const std::string& text) const {
+    std::string missing;
+    for (const char character : text) {
+        const auto code = static_cast<Uint16>(static_cast<unsigned char>(character));
+        if (TTF_GlyphIsProvided(font_.get(), code) == 0 && missing.find(character) == std::string::npos) {
+            missing += character;
+        }
+    }
+    return missing;
+}
+
 std::pair<int, int> Font::measure(const std::string& text) const {
     int w = 0;
     int h = 0;

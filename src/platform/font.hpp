@@ -19,6 +19,8 @@ public:
     explicit operator bool() const { return font_ != nullptr; }
     // Antialiased text on a transparent background; an empty text gives no picture.
     Picture render(const std::string& text, Color color) const;
+    // The characters of `text` (plain ASCII) for which the font has no glyph.
+    std::string missing_glyphs(const std::string& text) const;
     // Width and height in pixels that the text would take.
     std::pair<int, int> measure(const std::string& text) const;
 

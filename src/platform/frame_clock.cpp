@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <thread>
 
 double SystemTime::now_ms() {
@@ -18,19 +17,17 @@ void SystemTime::sleep_ms(double duration) {
 PacedFrameClock::PacedFrameClock(TimeSource& time) : time_(time), last_(time.now_ms()) {}
 
 int PacedFrameClock::tick(int fps) {
-    const double period = 1000.0 / fps;
-    if (!deadline_) deadline_ = last_ + period;
+    // Never sooner than a whole frame after the previous tick, even after a
+    // late one: catching up on a fixed beat would run the game faster than
+    // 60 frames a second in bursts. The carried fraction keeps the sum of
+    // frame lengths on wall time all the same.
+    const double deadline = last_ + 1000.0 / fps;
     double now = time_.now_ms();
     // A sleep may wake a little early; sleeping again for the rest is still no spin.
-    for (int attempt = 0; now < *deadline_ && attempt < 4; ++attempt) {
-        time_.sleep_ms(*deadline_ - now);
+    for (int attempt = 0; now < deadline && attempt < 4; ++attempt) {
+        time_.sleep_ms(deadline - now);
         now = time_.now_ms();
     }
-    // Deadlines keep to a fixed beat, so waking late from one sleep shortens
-    // the next instead of slowing the game below 60 frames a second; a frame
-    // that overran by more than a whole beat starts the beat afresh.
-    *deadline_ += period;
-    if (*deadline_ < now) *deadline_ = now + period;
     const double elapsed = now - last_ + carried_;
     const double whole = std::floor(elapsed);
     carried_ = elapsed - whole;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 // Paces the frame loop: `tick` waits until at least 1/fps seconds have passed
 // since the previous tick and returns the whole milliseconds since then.
@@ -28,7 +27,8 @@ public:
     void sleep_ms(double duration) override;
 };
 
-// Sleeps to the frame's deadline instead of burning the CPU. Frame lengths
+// Sleeps to the frame's deadline, a whole frame after the previous tick,
+// instead of burning the CPU. Frame lengths
 // are reported in whole milliseconds, and the fraction cut off is carried into
 // the next frame, so the game's timers add up to wall time instead of running
 // slow by the truncated part of every frame.
@@ -41,6 +41,5 @@ public:
 private:
     TimeSource& time_;
     double last_;
-    std::optional<double> deadline_;
     double carried_ = 0.0;
 };

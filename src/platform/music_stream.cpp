@@ -2,24 +2,22 @@
 
 #include <SDL_mixer.h>
 
-#include <array>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/file_check.hpp"
 
 namespace {
 
-// What keeps the file from being a readable Ogg stream, or nothing. A FIFO or
-// device would block the mixer's read forever, so only regular files pass.
+// What keeps the file from being a whole, readable Ogg Vorbis stream, or
+// nothing. Every page is checked here, so a track damaged in its middle is
+// refused at start instead of falling silent when play reaches the damage. A
+// FIFO or device would block the mixer's read forever, so only regular files pass.
 std::optional<std::string> file_problem(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return "no such file";
-    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-    std::ifstream file(path, std::ios::binary);
-    std::array<char, 4> magic{};
-    if (!file || !file.read(magic.data(), magic.size())) return "cannot be read";
-    if (std::string(magic.data(), magic.size()) != "OggS") return "not an Ogg file";
+    try {
+        file_check::ogg_seconds(file_check::read_file(path, "Cannot load music"), path, "Cannot load music");
+    } catch (const file_check::Refused& refused) {
+        return refused.reason();
+    }
     return std::nullopt;
 }
 
@@ -49,23 +47,31 @@ void MixerMusicStream::HaltAndFree::operator()(_Mix_Music* music) const {
 }
 
 void MixerMusicStream::load_and_loop(const std::string& path) {
-    if (auto problem = file_problem(path)) throw std::runtime_error("Cannot load music " + path + ": " + *problem);
+    if (auto problem = file_problem(path)) throw std::runtime_error("Cannot load music " + file_check::readable(path, 200) + ": " + *problem);
     if (!audio_open_) return;
     Mix_Music* loaded = Mix_LoadMUS(path.c_str());
     if (loaded == nullptr) {
-        throw std::runtime_error("Cannot load music " + path + ": " + Mix_GetError());
+        throw std::runtime_error("Cannot load music " + file_check::readable(path, 200) + ": " + Mix_GetError());
     }
     Mix_HaltMusic();
     music_.reset(loaded);
-    Mix_PlayMusic(music_.get(), -1);
+    looping_ = Mix_PlayMusic(music_.get(), -1) == 0;
 }
 
 void MixerMusicStream::stop() {
+    looping_ = false;
     if (audio_open_) Mix_HaltMusic();
 }
 
 void MixerMusicStream::loop_loaded() {
-    if (audio_open_ && music_ != nullptr) Mix_PlayMusic(music_.get(), -1);
+    if (audio_open_ && music_ != nullptr) looping_ = Mix_PlayMusic(music_.get(), -1) == 0;
+}
+
+std::optional<std::string> MixerMusicStream::fell_silent() {
+    if (!looping_ || Mix_PlayingMusic() != 0) return std::nullopt;
+    looping_ = false;
+    const std::string reason = Mix_GetError();
+    return reason.empty() ? "the track could not be decoded further" : reason;
 }
 
 std::optional<std::string> MixerMusicStream::problem(const std::string& path) const { return track_problem(path); }

@@ -18,6 +18,9 @@ public:
     virtual void loop_loaded() = 0;
     // Why the track file at `path` could not be played, or nothing when it can.
     virtual std::optional<std::string> problem(const std::string& path) const = 0;
+    // Once, after a looping track stopped without being asked to (a file
+    // damaged or cut since start): why, as far as the decoder tells.
+    virtual std::optional<std::string> fell_silent() { return std::nullopt; }
 };
 
 // The stream backed by SDL_mixer. Without an open audio device it stays silent.
@@ -28,6 +31,7 @@ public:
     void stop() override;
     void loop_loaded() override;
     std::optional<std::string> problem(const std::string& path) const override;
+    std::optional<std::string> fell_silent() override;
     // Length of the loaded track in seconds, or a negative number when unknown.
     double loaded_duration() const;
 
@@ -37,6 +41,8 @@ private:
         void operator()(_Mix_Music* music) const;
     };
     bool audio_open_;
+    // Whether the loaded track should be sounding now.
+    bool looping_ = false;
     // One owner of the decoded track, so the stream moves but never copies.
     std::unique_ptr<_Mix_Music, HaltAndFree> music_;
 };

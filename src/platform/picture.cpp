@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/file_check.hpp"
+
 namespace {
 
 constexpr Uint32 kAlphaFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -160,9 +162,13 @@ Picture::Picture(std::shared_ptr<SDL_Surface> surface, bool opaque) : surface_(s
 }
 
 Picture Picture::load(const std::string& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
+    // The file is checked whole and decoded from the same bytes: one changed
+    // on disk since start is refused with its reason, never half decoded.
+    const std::string bytes = file_check::read_file(path, "Cannot load picture");
+    file_check::png_size(bytes, path);
+    SDL_Surface* raw = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (raw == nullptr) {
-        throw std::runtime_error("Cannot load picture " + path + ": " + IMG_GetError());
+        throw std::runtime_error("Cannot load picture " + file_check::readable(path, 200) + ": " + IMG_GetError());
     }
     auto loaded = own(raw);
     if (raw->format->format == kDecodedFormat) {
@@ -183,25 +189,7 @@ Picture Picture::load(const std::string& path) {
     return Picture(std::move(argb), false);
 }
 
-std::pair<int, int> Picture::check(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw std::runtime_error("Cannot load picture " + path + ": " + SDL_GetError());
-    }
-    // A PNG opens with its signature and then its header chunk (IHDR), whose
-    // first fields are the width and the height.
-    const bool png = IMG_isPNG(file) != 0;
-    Uint8 chunk_start[16] = {};
-    const bool read = png && SDL_RWread(file, chunk_start, 1, sizeof chunk_start) == sizeof chunk_start;
-    const Uint32 width = read ? SDL_ReadBE32(file) : 0;
-    const Uint32 height = read ? SDL_ReadBE32(file) : 0;
-    SDL_RWclose(file);
-    if (!read || std::string(reinterpret_cast<const char*>(chunk_start) + 12, 4) != "IHDR" || width == 0 ||
-        height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
-        throw std::runtime_error("Cannot load picture " + path + ": not a PNG file");
-    }
-    return {static_cast<int>(width), static_cast<int>(height)};
-}
+std::pair<int, int> Picture::check(const std::string& path) { return file_check::check_png(path); }
 
 Picture Picture::blank(int width, int height) {
     auto surface = new_surface(std::max(width, 1), std::max(height, 1), kAlphaFormat);

@@ -22,11 +22,13 @@ class Picture {
 public:
     Picture() = default;
 
-    // Loads a PNG; throws std::runtime_error naming the file when it cannot.
+    // Loads a PNG; throws std::runtime_error naming the file and the reason
+    // when it cannot (see check).
     static Picture load(const std::string& path);
-    // The size of the PNG at `path`, read from its header without decoding
-    // it: a cheap check for pictures loaded later. Throws as load would when
-    // the file cannot be opened or holds no PNG.
+    // The size of the PNG at `path`, after checking the whole file without
+    // decoding it (every chunk and its checksum, and the size limits of
+    // file_check.hpp): a cheap check at start for pictures decoded later.
+    // Throws as load would when the file is missing, damaged or too large.
     static std::pair<int, int> check(const std::string& path);
     // A fully transparent ARGB picture.
     static Picture blank(int width, int height);

@@ -1,5 +1,7 @@
 #include "platform/window.hpp"
 
+#include "platform/x11_window.hpp"
+
 #include <SDL.h>
 
 #include <vector>
@@ -27,6 +29,13 @@ void SdlWindow::request_size(int width, int height) {
     }
 }
 
+std::pair<int, int> SdlWindow::real_size() const {
+    int width = 0;
+    int height = 0;
+    if (window_ != nullptr) SDL_GetWindowSize(window_, &width, &height);
+    return {width, height};
+}
+
 Picture SdlWindow::picture() {
     SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
     if (surface == nullptr) throw std::runtime_error(std::string("Cannot draw into the window: ") + SDL_GetError());
@@ -49,9 +58,29 @@ void SdlWindow::set_fullscreen(bool on) {
         std::cout << "Cannot switch fullscreen " << (on ? "on" : "off") << ": " << SDL_GetError() << std::endl;
         return;
     }
+    if (on && !window_system_went_fullscreen()) {
+        // Without a window manager nobody carries the request out: SDL would
+        // draw for the whole screen into a window that kept its size.
+        SDL_SetWindowFullscreen(window_, 0);
+        std::cout << "Cannot switch fullscreen on: the window system keeps the window at its size" << std::endl;
+        return;
+    }
     // SDL brings a window back from fullscreen at its last floating size;
     // a player who had maximised it expects it maximised again.
     if (!on && maximised_before_fullscreen_) SDL_MaximizeWindow(window_);
+}
+
+bool SdlWindow::window_system_went_fullscreen() const {
+    SDL_DisplayMode screen;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &screen) != 0) return true;
+    // A window manager takes a moment to answer; a fifth of a second, once, on a key press.
+    for (int wait = 0; wait < 20; ++wait) {
+        const auto real = x11_window_size(window_);
+        if (!real) return true;  // no way to ask: trust SDL
+        if (real->first >= screen.w && real->second >= screen.h) return true;
+        SDL_Delay(10);
+    }
+    return false;
 }
 
 void SdlWindow::set_minimum_size(int width, int height) {

@@ -19,6 +19,8 @@ public:
 
     // Asks for this size, in the desktop's units (those of resize events).
     virtual void request_size(int width, int height) = 0;
+    // The window's real size now, in the desktop's units.
+    virtual std::pair<int, int> real_size() const = 0;
     // The window's picture at its real size in pixels, which on a scaled
     // (HiDPI) desktop may be more than the size in desktop units.
     virtual Picture picture() = 0;
@@ -53,6 +55,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void request_size(int width, int height) override;
+    std::pair<int, int> real_size() const override;
     Picture picture() override;
     bool takes_size_requests() const override;
     bool fullscreen() const override;
@@ -64,6 +67,9 @@ public:
     void allow_screensaver(bool allowed) override;
 
 private:
+    // Whether the window really covers the screen after a fullscreen request.
+    bool window_system_went_fullscreen() const;
+
     std::string caption_;
     Picture icon_;
     SDL_Window* window_ = nullptr;

@@ -76,3 +76,17 @@ TEST_F(MusicManagerTest, WithoutAStreamMusicIsSilentButRemembered) {
 }
 
 }  // namespace
+
+TEST_F(MusicManagerTest, ATrackThatStopsByItselfIsReportedOnceAndPlayGoesOn) {
+    MusicManager::playmusic("levelsoundtrack");
+    testing::internal::CaptureStdout();
+    MusicManager::watch();
+    stream.silenced = "decoding failed";
+    MusicManager::watch();
+    MusicManager::watch();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed,
+              "Music track res/sound/levelsoundtrack.ogg stopped; playing on without music: decoding failed\n");
+    // Nothing is asked of the stream: the game goes on silently.
+    EXPECT_EQ(stream.calls, std::vector<std::string>{load("levelsoundtrack")});
+}

@@ -244,3 +244,32 @@ TEST_F(RoomFile, ALineOfUnprintableTokensIsReportedOnOneModestLine) {
     EXPECT_NE(printed.find(", ...]"), std::string::npos) << "the rest is cut short";
     EXPECT_TRUE(room->sprites->empty());
 }
+
+TEST_F(RoomFile, SpritesBeyondTheRoomsLimitAreLeftOutAndCountedOnce) {
+    struct Case {
+        std::size_t lines;
+        std::size_t kept;
+        std::string report;  // empty: nothing printed
+    };
+    const Case cases[] = {
+        {Room::MAX_SPRITES, Room::MAX_SPRITES, ""},
+        {Room::MAX_SPRITES + 1, Room::MAX_SPRITES, "Left out 1 sprite lines of "},
+        {Room::MAX_SPRITES + 5000, Room::MAX_SPRITES, "Left out 5000 sprite lines of "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string text;
+        for (std::size_t i = 0; i < c.lines; ++i) text += "ENTITY STONE " + std::to_string(1 + i % 11) + " 4\n";
+        // A MUSIC line after the limit still counts: it makes no sprite.
+        auto room = read(text + "MUSIC bosslevelsoundtrack\n");
+        EXPECT_EQ(room->sprites->size(), c.kept);
+        EXPECT_EQ(room->music, "bosslevelsoundtrack");
+        if (c.report.empty()) {
+            EXPECT_EQ(printed, "");
+        } else {
+            EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+            EXPECT_NE(printed.find(c.report), std::string::npos) << printed;
+            EXPECT_NE(printed.find("a room holds at most 2000 sprites"), std::string::npos) << printed;
+        }
+    }
+}

@@ -66,9 +66,12 @@ public:
         if (broken.contains(path)) return "broken on purpose";
         return std::nullopt;
     }
+    std::optional<std::string> fell_silent() override { return std::exchange(silenced, std::nullopt); }
     std::vector<std::string> calls;
     // Track files that a test pretends cannot be played.
     std::set<std::string> broken;
+    // Set by a test: the track stopped by itself, for this reason.
+    std::optional<std::string> silenced;
 };
 
 // Records which effects the game loaded and started, and in which frame.
@@ -113,6 +116,7 @@ public:
         requests.push_back({width, height});
         if (!refuses_sizes && !fullscreen_) size = {width, height};
     }
+    std::pair<int, int> real_size() const override { return size; }
     Picture picture() override {
         if (picture_.width() != size.first || picture_.height() != size.second) {
             picture_ = Picture::blank(size.first, size.second);

@@ -77,13 +77,28 @@ TEST(FrameClock, CarriesTheCutOffFractionSoTimersKeepWallTime) {
     }
 }
 
-TEST(FrameClock, WakingLateShortensTheNextWaitSoTheGameKeepsSixtyFramesASecond) {
-    FakeTime time;
-    time.oversleep = 3.0;  // a busy machine wakes us three milliseconds late
-    const double start = time.now;
-    PacedFrameClock clock(time);
-    for (int frame = 0; frame < 600; ++frame) clock.tick(FPS);
-    EXPECT_NEAR(time.now - start, 10000.0 + 3.0, 1e-6);  // not 600 x (16.7 + 3)
+TEST(FrameClock, NoTickComesSoonerThanAFrameAfterTheLastOneEvenAfterALateWake) {
+    struct Case {
+        double oversleep;   // how late a busy machine wakes us
+        double late_frame;  // one frame that overran its beat by this much
+    };
+    for (const Case c : {Case{3.0, 0.0}, Case{8.0, 0.0}, Case{0.0, 5.0}, Case{3.0, 20.0}}) {
+        SCOPED_TRACE(c.oversleep);
+        SCOPED_TRACE(c.late_frame);
+        FakeTime time;
+        time.oversleep = c.oversleep;
+        const double start = time.now;
+        PacedFrameClock clock(time);
+        long long total = 0;
+        double last_tick = time.now;
+        for (int frame = 0; frame < 600; ++frame) {
+            if (frame == 300) time.now += FRAME_MS + c.late_frame;
+            total += clock.tick(FPS);
+            EXPECT_GE(time.now - last_tick, FRAME_MS - 1e-9) << "frame " << frame;
+            last_tick = time.now;
+        }
+        EXPECT_LE(std::abs(static_cast<double>(total) - (time.now - start)), 1.0);
+    }
 }
 
 TEST(FrameClock, AnEarlyWakeSleepsAgainForTheRest) {

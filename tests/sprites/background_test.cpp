@@ -12,6 +12,7 @@
 
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
+#include "harness/hostile_files.hpp"
 #include "base/res.hpp"
 
 namespace {
@@ -135,15 +136,23 @@ TEST_F(Backgrounds, ABrokenPictureFailsWhenItsRoomIsReadOrFirstShownNamingTheFil
     struct Broken {
         std::string what;
         std::string contents;  // empty: a folder in the picture's place
-        bool fails_when_read;
+        bool broken_after_read;  // whole when the room was read, changed on disk before it is shown
+        std::string reason;
     };
     const std::string shipped = GameHarness::default_resource_root() + "/img/room/room_default.png";
     std::ifstream in(shipped, std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string damaged = hostile::flipped(png, png.size() / 2);
     const std::vector<Broken> cases = {
-        {"not a PNG", "GIF89a not a png", true},
-        {"a folder", "", true},
-        {"cut short after its header", png.substr(0, 80), false},
+        {"not a PNG", "GIF89a not a png", false, "not a PNG file"},
+        {"a folder", "", false, "Is a directory"},
+        {"cut short after its header", png.substr(0, 80), false, "cut short"},
+        {"damaged in its data", damaged, false, "fails its checksum"},
+        {"a picture bomb", hostile::png_claiming(30000, 30000), false, "30000 x 30000 pixels"},
+        {"cut short while the game runs", png.substr(0, 80), true, "cut short"},
+        {"damaged while the game runs", damaged, true, "fails its checksum"},
+        {"a picture bomb while the game runs", hostile::png_claiming(30000, 30000), true, "30000 x 30000 pixels"},
+        {"a folder while the game runs", "", true, "Is a directory"},
     };
     GameHarness harness;
     res::set_root(tree.path());
@@ -152,21 +161,33 @@ TEST_F(Backgrounds, ABrokenPictureFailsWhenItsRoomIsReadOrFirstShownNamingTheFil
     for (const Broken& broken : cases) {
         SCOPED_TRACE(broken.what);
         const std::string name = "broken_" + std::to_string(index++);
-        if (broken.contents.empty()) {
-            tree.mkdir("img/" + path_of(name));
+        const std::string file = "img/" + path_of(name);
+        auto damage = [&] {
+            std::filesystem::remove_all(tree.path() + "/" + file);
+            if (broken.contents.empty()) {
+                tree.mkdir(file);
+            } else {
+                tree.write(file, broken.contents);
+            }
+        };
+        if (broken.broken_after_read) {
+            tree.write(file, png);
         } else {
-            tree.write("img/" + path_of(name), broken.contents);
+            damage();
         }
         bool read = false;
         try {
             Background room(name);
             read = true;
+            if (broken.broken_after_read) damage();
             (void)room.image();
             ADD_FAILURE() << "a broken picture was shown";
         } catch (const std::runtime_error& failure) {
-            EXPECT_NE(std::string(failure.what()).find(path_of(name)), std::string::npos) << failure.what();
+            const std::string line = failure.what();
+            EXPECT_NE(line.find(path_of(name) + ": "), std::string::npos) << line;
+            EXPECT_NE(line.find(broken.reason), std::string::npos) << line;
         }
-        EXPECT_EQ(read, !broken.fails_when_read);
+        EXPECT_EQ(read, broken.broken_after_read);
     }
     EXPECT_ANY_THROW(Background("nowhere"));
 }

@@ -1,0 +1,79 @@
+#include "installation.hpp"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/res.hpp"
+#include "main_menu/main_menu.hpp"
+#include "main_menu/menu_font_object.hpp"
+#include "platform/directory.hpp"
+#include "platform/file_check.hpp"
+#include "platform/font.hpp"
+#include "platform/picture.hpp"
+#include "sprites/arrow.hpp"
+#include "sprites/bomb.hpp"
+#include "sprites/bossdoor.hpp"
+#include "sprites/dmgup.hpp"
+#include "sprites/door.hpp"
+#include "sprites/enemy_archer.hpp"
+#include "sprites/enemy_saber.hpp"
+#include "sprites/enemy_shielder.hpp"
+#include "sprites/explosion.hpp"
+#include "sprites/hpup.hpp"
+#include "sprites/item.hpp"
+#include "sprites/key.hpp"
+#include "sprites/player.hpp"
+#include "sprites/sidebar.hpp"
+#include "sprites/spdup.hpp"
+#include "sprites/stair.hpp"
+#include "sprites/stone.hpp"
+
+namespace {
+
+// Every kind of sprite that draws pictures, including those only play makes
+// (arrows, spit, lit bombs, explosions): a broken sheet must stop the game
+// at start, not at the first shot on floor 03.
+const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
+    Player::sprite_class,         EnemySaber::sprite_class,     EnemyArcher::sprite_class,
+    EnemyShielder::sprite_class,  Arrow::sprite_class,          SpitArrow::sprite_class,
+    DetonatingBomb::sprite_class, Explosion::sprite_class,      Door::sprite_class,
+    Bossdoor::sprite_class,       Stair::sprite_class,          Stone::sprite_class,
+    BreakableStone::sprite_class, MovableStone::sprite_class,   Key::sprite_class,
+    BossKey::sprite_class,        Hpup::sprite_class,           Dmgup::sprite_class,
+    Spdup::sprite_class,          Bomb::sprite_class,           SideBar::sprite_class,
+    MainMenu::sprite_class,       MenuFontObject::sprite_class,
+};
+
+// The menu labels and the sidebar's counters (whole numbers).
+const std::string DRAWN_CHARACTERS = CHARSET + "0123456789";
+const std::string FONT_FILE = "Game_font.ttf";
+
+void check_backgrounds() {
+    const std::string folder = res::IMG_DIR + "room/";
+    for (const DirectoryEntry& entry : list_directory(folder)) {
+        const std::string& name = entry.name;
+        if (name.rfind("room_", 0) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+        Picture::check(entry.path);
+    }
+}
+
+void check_font() {
+    const std::string path = res::FONT_DIR + FONT_FILE;
+    file_check::check_readable(path, "Cannot open font");
+    const Font font(path, 50);
+    const std::string missing = font.missing_glyphs(DRAWN_CHARACTERS);
+    if (!missing.empty()) {
+        throw std::runtime_error("Font " + path + " has no glyph for \"" + missing + "\", which the game draws");
+    }
+}
+
+}  // namespace
+
+void check_installation() {
+    Picture::check(res::IMG_DIR + "icon.png");
+    for (const auto& sprite_class : DRAWING_CLASSES) sprite_class().check_files();
+    check_backgrounds();
+    check_font();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+// Data files as a careless packager or a hostile modder would ship them:
+// pictures whose header promises gigabytes, sounds that play for hours, a
+// font without a character map. Each stays well-formed where the game's
+// checks look first, so only the check meant for it can refuse it.
+namespace hostile {
+
+inline std::uint32_t crc32(const std::string& bytes, std::uint32_t c = 0xFFFFFFFFu) {
+    for (const char byte : bytes) {
+        c ^= static_cast<unsigned char>(byte);
+        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c;
+}
+
+inline std::string big_endian32(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xFFu);
+    return bytes;
+}
+
+inline std::string png_chunk(const std::string& type, const std::string& data) {
+    return big_endian32(static_cast<std::uint32_t>(data.size())) + type + data +
+           big_endian32(crc32(type + data) ^ 0xFFFFFFFFu);
+}
+
+// A PNG whose every chunk and checksum is right, whose header says
+// width x height (8-bit RGBA) and whose data is a few bytes of a zlib stream:
+// a picture bomb, small on disk, gigabytes once decoded.
+inline std::string png_claiming(std::uint32_t width, std::uint32_t height) {
+    const std::string header = big_endian32(width) + big_endian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) +
+           png_chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + png_chunk("IEND", "");
+}
+
+// The bytes with one of them changed.
+inline std::string flipped(std::string bytes, std::size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+    return bytes;
+}
+
+// Where the first IDAT chunk's data of a PNG begins.
+inline std::size_t png_data_offset(const std::string& png) { return png.find("IDAT") + 4; }
+
+// An Ogg Vorbis file whose last page says it ends after `seconds` (its
+// checksum made right again): to the game's length check the same as a
+// sound of that length.
+inline std::string ogg_lasting(std::string ogg, double seconds) {
+    const std::size_t last = ogg.rfind("OggS");
+    const std::size_t id = ogg.find("\x01vorbis");
+    std::uint32_t rate = 0;
+    for (int i = 3; i >= 0; --i) rate = (rate << 8) | static_cast<unsigned char>(ogg[id + 12 + static_cast<std::size_t>(i)]);
+    const auto samples = static_cast<std::uint64_t>(seconds * rate);
+    for (int i = 0; i < 8; ++i) ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<char>((samples >> (8 * i)) & 0xFFu);
+    for (int i = 0; i < 4; ++i) ogg[last + 22 + static_cast<std::size_t>(i)] = '\0';
+    const std::size_t segments = static_cast<unsigned char>(ogg[last + 26]);
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(ogg[last + 27 + i]);
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(ogg[last + i])) << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFFu);
+    return ogg;
+}
+
+// A TrueType font whose character map lists no subtable: it opens, but has
+// a glyph for no character.
+inline std::string font_without_character_map(std::string ttf) {
+    const auto u16 = [&ttf](std::size_t at) {
+        return static_cast<std::size_t>((static_cast<unsigned char>(ttf[at]) << 8) | static_cast<unsigned char>(ttf[at + 1]));
+    };
+    const auto u32 = [&u16](std::size_t at) { return (u16(at) << 16) | u16(at + 2); };
+    const std::size_t tables = u16(4);
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + 16 * i;
+        if (ttf.compare(record, 4, "cmap") == 0) {
+            ttf.replace(u32(record + 8), 4, std::string(4, '\0'));
+            break;
+        }
+    }
+    return ttf;
+}
+
+}  // namespace hostile
