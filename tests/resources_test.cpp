@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/sound_effect_manager.hpp"
+#include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
+#include "harness/hostile_files.hpp"
 #include "platform/effect_channels.hpp"
 #include "platform/font.hpp"
 #include "platform/music_stream.hpp"
@@ -188,22 +190,39 @@ TEST_F(ShippedData, EveryEffectDecodesAndIsAShortMonoSound) {
     }
 }
 
-// A missing or broken effect file is a broken installation, with or without a sound device.
-TEST_F(ShippedData, AnEffectFileThatCannotBeLoadedIsRefusedByName) {
+// A missing, broken or endless effect file is a broken installation, with or
+// without a sound device, refused before anything is decoded.
+TEST_F(ShippedData, AnEffectFileThatCannotBeLoadedIsRefusedByNameAndReason) {
     ASSERT_TRUE(media::open_audio());
-    const std::string missing = res::SOUND_DIR + "sfx/no_such_effect.ogg";
-    const std::string broken = res::IMG_DIR + "room/stair.png";
+    TempTree tree;
+    std::ifstream in(SoundEffectManager::path(SoundEffect::HIT), std::ios::binary);
+    const std::string effect((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {res::SOUND_DIR + "sfx/no_such_effect.ogg", "No such file or directory"},
+        {res::IMG_DIR + "room/stair.png", "not an Ogg file"},
+        {tree.write("six_hours.ogg", hostile::ogg_lasting(effect, 6 * 3600.0)),
+         "it plays for 21600 s; an effect may last at most 10 s"},
+        {tree.write("eleven_seconds.ogg", hostile::ogg_lasting(effect, 11.0)), "it plays for 11 s"},
+        {tree.write("damaged.ogg", hostile::flipped(effect, effect.size() / 2)), "damaged (a page fails its checksum)"},
+        {tree.mkdir("folder.ogg"), "Is a directory"},
+    };
     for (bool audio_open : {true, false}) {
         MixerEffectChannels channels(audio_open);
-        for (const std::string& path : {missing, broken}) {
-            if (!audio_open && path == broken) continue;  // without a device nothing is decoded
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
             try {
-                channels.load("effect", path);
-                ADD_FAILURE() << path << " was accepted";
+                channels.load("effect", c.path);
+                ADD_FAILURE() << c.path << " was accepted";
             } catch (const std::runtime_error& error) {
-                EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+                EXPECT_NE(std::string(error.what()).find(c.path + ": " + c.reason), std::string::npos) << error.what();
             }
         }
+        // Nine seconds is within the limit.
+        EXPECT_NO_THROW(channels.load("effect", tree.write("nine_seconds.ogg", hostile::ogg_lasting(effect, 9.0))));
     }
 }
 

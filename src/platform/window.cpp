@@ -62,6 +62,13 @@ void SdlWindow::set_fullscreen(bool on) {
         // Without a window manager nobody carries the request out: SDL would
         // draw for the whole screen into a window that kept its size.
         SDL_SetWindowFullscreen(window_, 0);
+        // SDL still takes the window for screen-sized; telling it the size
+        // the window kept gives the picture that size again.
+        if (const auto real = x11_window_size(window_)) SDL_SetWindowSize(window_, real->first, real->second);
+        // The sizes SDL reported for the fullscreen that never came are no
+        // one's wish; the window is as it was.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
         std::cout << "Cannot switch fullscreen on: the window system keeps the window at its size" << std::endl;
         return;
     }

@@ -71,8 +71,9 @@ inline std::string ogg_lasting(std::string ogg, double seconds) {
     return ogg;
 }
 
-// A TrueType font whose character map lists no subtable: it opens, but has
-// a glyph for no character.
+// A TrueType font whose character map lists no subtable and whose glyphs
+// have no names (from which FreeType would make a character map of its
+// own): it opens, but has a glyph for no character.
 inline std::string font_without_character_map(std::string ttf) {
     const auto u16 = [&ttf](std::size_t at) {
         return static_cast<std::size_t>((static_cast<unsigned char>(ttf[at]) << 8) | static_cast<unsigned char>(ttf[at + 1]));
@@ -81,10 +82,8 @@ inline std::string font_without_character_map(std::string ttf) {
     const std::size_t tables = u16(4);
     for (std::size_t i = 0; i < tables; ++i) {
         const std::size_t record = 12 + 16 * i;
-        if (ttf.compare(record, 4, "cmap") == 0) {
-            ttf.replace(u32(record + 8), 4, std::string(4, '\0'));
-            break;
-        }
+        if (ttf.compare(record, 4, "cmap") == 0) ttf.replace(u32(record + 8), 4, std::string(4, '\0'));
+        if (ttf.compare(record, 4, "post") == 0) ttf.replace(u32(record + 8), 4, std::string("\0\3\0\0", 4));
     }
     return ttf;
 }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "base/temp_tree.hpp"
+#include "harness/game_harness.hpp"
+#include "harness/hostile_files.hpp"
 
 // Even a silent stream, on a machine without sound, finds a track that no
 // machine could play, so a broken installation shows everywhere.
@@ -20,13 +24,22 @@ TEST(MusicStream, ASilentStreamStillRefusesATrackThatCannotPlay) {
         std::string problem;  // empty: the silent stream takes it
     };
     ASSERT_EQ(mkfifo((tree.path() + "/pipe.ogg").c_str(), 0600), 0);
+    const std::string shipped = GameHarness::default_resource_root() + "/sound/levelsoundtrack.ogg";
+    std::ifstream in(shipped, std::ios::binary);
+    const std::string track_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<Track> tracks = {
-        {"missing", tree.path() + "/gone.ogg", "no such file"},
-        {"a folder", tree.mkdir("folder.ogg"), "not a regular file"},
+        {"missing", tree.path() + "/gone.ogg", "No such file or directory"},
+        {"a folder", tree.mkdir("folder.ogg"), "Is a directory"},
         {"a FIFO, never opened", tree.path() + "/pipe.ogg", "not a regular file"},
-        {"empty", tree.write("empty.ogg", ""), "cannot be read"},
+        {"empty", tree.write("empty.ogg", ""), "not an Ogg file"},
         {"not Ogg", tree.write("wave.ogg", "RIFF....WAVEfmt "), "not an Ogg file"},
-        {"an Ogg stream", tree.write("fine.ogg", "OggS and the rest"), ""},
+        {"Ogg in name only", tree.write("name.ogg", "OggS and the rest"), "damaged or cut short"},
+        // Found at start, not when play reaches the damage and the music falls silent.
+        {"damaged in its middle", tree.write("middle.ogg", hostile::flipped(track_bytes, track_bytes.size() / 2)),
+         "damaged (a page fails its checksum)"},
+        {"cut short", tree.write("cut.ogg", track_bytes.substr(0, track_bytes.size() - 100)),
+         "cut short before its end"},
+        {"a whole track", shipped, ""},
     };
     MixerMusicStream silent(false);
     for (const Track& track : tracks) {

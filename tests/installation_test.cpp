@@ -1,0 +1,71 @@
+#include "installation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/res.hpp"
+#include "base/temp_tree.hpp"
+#include "harness/game_harness.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The built resource tree as links, so a test can take any file away.
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path built = GameHarness::default_resource_root();
+        for (const auto& entry : fs::recursive_directory_iterator(built)) {
+            const fs::path target = fs::path(tree.path()) / fs::relative(entry.path(), built);
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+            } else {
+                fs::create_symlink(entry.path(), target);
+            }
+        }
+        res::set_root(tree.path());
+    }
+
+    // The line the check ends with, or "" when it passes.
+    static std::string failure() {
+        try {
+            check_installation();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    TempTree tree;
+};
+
+}  // namespace
+
+TEST_F(Installation, AWholeInstallationPasses) { EXPECT_EQ(failure(), ""); }
+
+// Whatever picture goes missing, start-up names it: each one is read by some
+// kind of sprite, whether or not a room uses that kind yet. (A room
+// background that is missing is the room line's fault, reported as the
+// floors are read.)
+TEST_F(Installation, EveryShippedPictureIsCheckedAtStart) {
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(tree.path()) / "img")) {
+        const bool background = entry.path().filename().string().rfind("room_", 0) == 0;
+        if (entry.path().extension() == ".png" && !background) pictures.push_back(entry.path());
+    }
+    ASSERT_GT(pictures.size(), 50u);
+    for (const fs::path& picture : pictures) {
+        const std::string relative = picture.lexically_relative(tree.path()).string();
+        SCOPED_TRACE(relative);
+        const fs::path aside = picture.string() + ".aside";
+        fs::rename(picture, aside);
+        const std::string line = failure();
+        fs::rename(aside, picture);
+        EXPECT_NE(line.find(relative + ": No such file or directory"), std::string::npos) << line;
+    }
+}
