@@ -33,16 +33,18 @@ def build(root):
     """, """the way out
 The stair out of Vesperhold: stepping on it ends the game.""", bg=BG, music="bosslevelsoundtrack", stair="02")
     f.room("room01", """
-        ..S.....S..
+        ..M.....M..
         .SaS...SaS.
         ..S..z..S..
         ....s...s..
         .....S.....
         ....SaS....
-        .h...S.....
+        .h...M.....
     """, """boss arena
 Three archers sit on stone islands that only the bow reaches, while two
-sabers and a shielder close in. A heart lies in the south-west corner.""", bg="arena_sandstone", music=ARENA_MUSIC)
+sabers and a shielder close in. Each island's arm at the wall is a movable
+stone: no archer can push it into the wall, but a player pushes it aside
+along the wall to fetch what the archer dropped. A heart lies in the south-west corner.""", bg="arena_sandstone", music=ARENA_MUSIC)
     f.room("room02", """
         ...........
         ..S.S.S.S..
@@ -189,7 +191,7 @@ The north door needs three keys.""", bg=BG)
         .....h.....
     """, """archers' walk""", bg=BG)
     f.room("room26", """
-        ....SaS....
+        ....Sa.....
         .....S.....
         ....S.S....
         ....SMkS...
@@ -201,7 +203,8 @@ The key lies in a cell beside a movable stone, which goes only up, into an
 empty niche that no creature can reach (so no drop can ever fill it). An
 archer on the tower above fires down the stone's column over the stones:
 shoot it with the bow from below, or push the stone up under its fire, and
-take the key.""", bg=BG)
+take the key. The tower opens to the east, so the archer may come down, and
+what it drops lies where a player walks.""", bg=BG)
     f.room("room30", """
         ...........
         .S.S...S.S.

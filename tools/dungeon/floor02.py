@@ -113,10 +113,14 @@ No enemies. The crypt hub lies north; its door to the north wing needs two keys.
     f.room("room21", place_block(P1, "k"), """west key vault.
 Puzzle: two movable stones stand between the key and the way in; five pushes
 free it, and no push can spoil it.""", bg=BG, music=MUSIC)
-    f.room("room25", place_block(P2, "k", extra={(9, 3): "S", (8, 4): "S", (10, 4): "S",
-                                                 (9, 5): "S", (9, 4): "a", (2, 7): "h"}), """east key vault under fire.
+    f.room("room25", place_block(P2, "k", extra={(9, 3): "S", (10, 2): "S", (8, 4): "S",
+                                                 (10, 4): "M", (11, 4): "S", (9, 5): "S",
+                                                 (10, 6): "S", (9, 4): "a", (2, 7): "h"}), """east key vault under fire.
 Puzzle: two movable stones, five pushes; an archer on a stone island covers
-the pushing ground: shoot it with the bow first or push under its fire.""",
+the pushing ground: shoot it with the bow first or push under its fire. The
+island's east arm is a movable stone against a stone: the archer cannot push
+it out, a player pushes it one tile up or down (no farther) to fetch the
+archer's drop.""",
            bg=BG, music=MUSIC)
     f.room("room10", place_block(P3, "K"), """vault of the boss key.
 Puzzle: three movable stones, six pushes to reach the boss key.""", bg=BG, music=MUSIC)

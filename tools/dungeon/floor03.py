@@ -113,11 +113,13 @@ No enemies. The west door of the hall below needs one key, the key lies east."""
     f.room("room16", place_block(P4, "k", extra={(10, 6): "h"}), """east key vault.
 Puzzle: two movable stones, seven pushes to reach the key; no push can spoil it.""",
            bg=BG, music=MUSIC)
-    f.room("room20", place_block(P5, "k", flip_v=True, extra={(10, 5): "S", (9, 6): "S", (11, 6): "S",
-                                                              (10, 7): "S", (10, 6): "a", (10, 2): "h"}),
+    f.room("room20", place_block(P5, "k", flip_v=True, extra={(10, 4): "S", (10, 5): "M", (9, 6): "S",
+                                                              (11, 6): "S", (10, 7): "S", (10, 6): "a", (10, 2): "h"}),
            """west key vault under fire.
 Puzzle: two movable stones, six pushes; an archer on a stone island covers
-the stones' rows: shoot it first or push under its fire.""", bg=BG, music=MUSIC)
+the stones' rows: shoot it first or push under its fire. The island's north
+arm is a movable stone against a stone: the archer cannot push it out, a
+player pushes it aside to fetch the archer's drop.""", bg=BG, music=MUSIC)
     f.room("room30", place_block(P6, "K"), """vault of the boss key.
 Puzzle: three movable stones stand in the way; five pushes reach the boss key.""",
            bg=BG, music=MUSIC)

@@ -14,6 +14,9 @@ Rules (name: what it asks):
   unique-layout     no two rooms of a floor with the same stones, cracked
                     stones, movable stones and stairs, mirror images included
                     (rooms with none of these are not compared)
+  drops-in-reach    no enemy stands on, or can walk to, a tile the player
+                    cannot reach: a creature drops its pickup where it dies,
+                    and a heart lost behind stones is no heart at all
 
 The critical path is the solver's route (solver.py); the design scripts of
 tools/dungeon check their own critical path by the same rules (`check_rules`). Every rule is checked on
@@ -34,7 +37,8 @@ import levelmodel as lm
 import solver
 from levelmodel import H, W
 
-RULES = ("arrival-distance", "first-fight", "heart-spacing", "late-heart", "unique-layout")
+RULES = ("arrival-distance", "first-fight", "heart-spacing", "late-heart", "unique-layout",
+         "drops-in-reach")
 MAX_ENEMIES_BETWEEN_HEARTS = 8
 
 
@@ -167,12 +171,63 @@ def check_unique_layout(fname, rooms, visits):
     return out
 
 
+MAX_STONE_STATES = 300000
+
+
+def unreachable_walks(room):
+    """(kind, start, tiles) for every enemy of the room that can walk to
+    tiles no player reaches. An enemy walks as the player does (it pushes
+    movable stones, steps onto door centres, crosses pickups) but never
+    leaves the room; stairs are left out for both. Each walker's pushes are
+    searched on their own: what the enemy can push its way to, from its own
+    tile, against what the player can push its way to, coming in through any
+    door or starting on the floor's start. Cracked stones wall an enemy in,
+    while the player may blast them (the level checker sees to the bombs)."""
+    grid = lm.Grid.of_room(room)
+    if not grid.enemies:
+        return []
+    players = [c for c in grid.doors] + ([grid.player] if grid.player else [])
+    starts = [t for t in players if t not in grid.stones]
+
+    def ground(ex, entry_tiles):
+        keys = [ex.starts[t] for t in entry_tiles if t in ex.starts]
+        return set().union(*(ex.regions[k] for k in lm.reachable_from(ex, keys)))
+
+    reach = ground(lm.explore(grid, starts, breakables=frozenset(), take=True,
+                              limit=MAX_STONE_STATES), starts)
+    walkers = lm.explore(grid, [start for _, start in grid.enemies], take=True, come_back=False,
+                         limit=MAX_STONE_STATES)
+    out = []
+    for kind, start in grid.enemies:
+        lost = sorted(ground(walkers, [start]) - reach)
+        if lost:
+            out.append((kind, start, lost))
+    return out
+
+
+def check_drops_in_reach(fname, rooms, visits):
+    out = []
+    for r in sorted(rooms, key=lambda r: r.name):
+        try:
+            walks = unreachable_walks(r)
+        except lm.TooManyStates as e:
+            out.append("floor %s: room %s: %s" % (fname, r.name, e))
+            continue
+        for kind, start, lost in walks:
+            shown = ", ".join(str(t) for t in lost[:4]) + (", ..." if len(lost) > 4 else "")
+            out.append("floor %s: room %s: the %s at %s can die on %d tile(s) no player "
+                       "reaches (%s); its drop would be lost there"
+                       % (fname, r.name, kind, start, len(lost), shown))
+    return out
+
+
 CHECKS = {
     "arrival-distance": check_arrival_distance,
     "first-fight": check_first_fight,
     "heart-spacing": check_heart_spacing,
     "late-heart": check_late_heart,
     "unique-layout": check_unique_layout,
+    "drops-in-reach": check_drops_in_reach,
 }
 
 
