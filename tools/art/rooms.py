@@ -248,7 +248,12 @@ def pictures(A):
     sign(A, c, ["WALK INTO A STONE", "WITH BLUE MARKS", "TO PUSH IT"], 1.1, 3.1, 5.7, 1.8)
     out["lesson_walk"] = c
     c = base.copy()
-    sign(A, c, ["[SPACE]", "STRIKE WITH", "THE SWORD"], 4.3, 3.2, 4.4, 2.4)
+    # on the floors of the saber's pen and the ways round it, read while the
+    # saber walks round to the door
+    sign(A, c, ["HOLD A DOORWAY: ONE WAY IN"], 3.1, 1.05, 8.8, 0.85)
+    sign(A, c, ["[SPACE] STRIKES"], 4.1, 3.05, 4.8, 0.85)
+    sign(A, c, ["STRIKE AS IT STEPS UP"], 4.1, 5.05, 7.8, 0.85)
+    sign(A, c, ["TWO STROKES FELL IT"], 5.5, 7.05, 6.4, 0.85)
     sign(A, c, ["HEARTS HEAL"], 1.1, 7.05, 4.2, 0.85)
     out["lesson_sword"] = c
     c = base.copy()
