@@ -7,7 +7,7 @@
 
 #include "base/res.hpp"
 #include "main_menu/main_menu.hpp"
-#include "main_menu/menu_font_object.hpp"
+#include "main_menu/menu_font_object.hpp"  // CHARSET
 #include "platform/directory.hpp"
 #include "platform/file_check.hpp"
 #include "platform/font.hpp"
@@ -34,7 +34,8 @@ namespace {
 
 // Every kind of sprite that draws pictures, including those only play makes
 // (arrows, spit, lit bombs, explosions): a broken sheet must stop the game
-// at start, not at the first shot on floor 03.
+// at start, not at the first shot on floor 03. The menu labels draw from the
+// font alone, which check_font opens once.
 const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
     Player::sprite_class,         EnemySaber::sprite_class,     EnemyArcher::sprite_class,
     EnemyShielder::sprite_class,  Arrow::sprite_class,          SpitArrow::sprite_class,
@@ -43,7 +44,7 @@ const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
     BreakableStone::sprite_class, MovableStone::sprite_class,   Key::sprite_class,
     BossKey::sprite_class,        Hpup::sprite_class,           Dmgup::sprite_class,
     Spdup::sprite_class,          Bomb::sprite_class,           SideBar::sprite_class,
-    MainMenu::sprite_class,       MenuFontObject::sprite_class,
+    MainMenu::sprite_class,
 };
 
 // The menu labels and the sidebar's counters (whole numbers).
