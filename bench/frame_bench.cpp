@@ -67,7 +67,7 @@ public:
     Picture picture() override {
         Picture& kept = pictures_[size];
         if (!kept) kept = Picture::blank(size.first, size.second);
-        return Picture::borrow(kept.surface());
+        return kept.borrowed();
     }
 
 private:

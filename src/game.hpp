@@ -10,6 +10,7 @@
 #include "base/inputs.hpp"
 #include "platform/frame_clock.hpp"
 #include "render_context.hpp"
+#include "stamps.hpp"
 
 class SideBar;
 
@@ -61,17 +62,6 @@ private:
     void handle_window_events(const std::vector<RawEvent>& events);
     // Starts the effects the sprites asked for in this frame, each once.
     void play_sounds();
-
-    // A picture drawn at a place in the screen.
-    struct Stamp {
-        Picture picture;
-        Rect at;
-        // Where the picture lands: its place at its own size.
-        Rect area() const { return {at.x, at.y, picture.width(), picture.height()}; }
-    };
-    // What changed between the last frame's stamps and this one's: the places
-    // of the stamps that came, went or moved, or the whole screen.
-    static std::vector<Rect> changes(const std::vector<Stamp>& before, const std::vector<Stamp>& now, Rect whole);
 
     // The stamps the screen shows, held so that no picture of them is
     // changed or freed (and its address taken by another) while they are

@@ -78,7 +78,7 @@ TEST_F(GameLoss, AReloadRebuildsTheWorldAndKeepsTheShell) {
     };
     std::vector<OldFloor> old_floors;
     for (const auto& floor : game().floors) old_floors.push_back({floor->name, floor->rooms.front()->sprites});
-    const auto old_screen = harness.render_context->screen.surface();
+    const Picture old_screen = harness.render_context->screen;
     MusicManager::set_sound(false);
 
     harness.step({}, {}, 23);
@@ -96,7 +96,7 @@ TEST_F(GameLoss, AReloadRebuildsTheWorldAndKeepsTheShell) {
     EXPECT_EQ(&game().context, context_before);
     EXPECT_EQ(game().context.delta_t, 23);
     EXPECT_EQ(&game().render_context, harness.render_context.get());
-    EXPECT_EQ(harness.render_context->screen.surface(), old_screen);
+    EXPECT_TRUE(harness.render_context->screen.is(old_screen));
     EXPECT_TRUE(Sprite::is_registered(Probe::sprite_class()));
     EXPECT_TRUE(Sprite::is_registered(SideBar::sprite_class()));
     EXPECT_FALSE(MusicManager::sound());

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,33 +21,6 @@ Picture drawn_over_full_fill(const Sprites& sprites, const Picture& like) {
     return reference;
 }
 
-void expect_same_pixels(const Picture& shown, const Picture& expected) {
-    ASSERT_EQ(shown.width(), expected.width());
-    ASSERT_EQ(shown.height(), expected.height());
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "pixel " << x << "," << y;
-        }
-    }
-}
-
-// Pixels (red, green, blue) that differ between two pictures of one size.
-int differing_pixels(const Picture& shown, const Picture& expected) {
-    SDL_Surface* a = shown.surface();
-    SDL_Surface* b = expected.surface();
-    SDL_LockSurface(a);
-    SDL_LockSurface(b);
-    int differing = 0;
-    for (int y = 0; y < a->h; ++y) {
-        const auto* row_a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-        const auto* row_b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-        for (int x = 0; x < a->w; ++x) differing += (row_a[x] & 0xFFFFFF) != (row_b[x] & 0xFFFFFF) ? 1 : 0;
-    }
-    SDL_UnlockSurface(b);
-    SDL_UnlockSurface(a);
-    return differing;
-}
-
 }  // namespace
 
 // At 888 x 500 (tile 55) the sidebar is 165 pixels wide and the room begins
@@ -64,12 +36,12 @@ TEST(GameRender, FillsOnlyWhatNoOpaquePictureCoversWithTheSamePicture) {
     ASSERT_EQ(screen.width(), 888);
     for (int x : {165, 168, 172}) EXPECT_EQ(screen.pixel(x, 100), Game::FILL_COLOR) << x;
     EXPECT_EQ(screen.pixel(10, 497), Game::FILL_COLOR);
-    expect_same_pixels(screen, drawn_over_full_fill(harness.sprites(), screen));
+    EXPECT_EQ(screen.differing_pixels(drawn_over_full_fill(harness.sprites(), screen)), 0);
 
     // The menu, whose overlay covers everything.
     harness.load();
     harness.step();
-    expect_same_pixels(screen, drawn_over_full_fill(harness.sprites(), screen));
+    EXPECT_EQ(screen.differing_pixels(drawn_over_full_fill(harness.sprites(), screen)), 0);
 }
 
 // Each frame draws only what changed since the last one; what the screen
@@ -113,7 +85,7 @@ TEST(GameRender, DrawingOnlyWhatChangedShowsWhatAFullRedrawShowsInEveryFrame) {
             const bool middle = frame == static_cast<int>(scene.held.size()) / 2;
             harness.step(middle ? scene.events : std::vector<RawEvent>{}, held, 16);
             const Picture& screen = harness.render_context->screen;
-            ASSERT_EQ(differing_pixels(screen, drawn_over_full_fill(harness.sprites(), screen)), 0)
+            ASSERT_EQ(screen.differing_pixels(drawn_over_full_fill(harness.sprites(), screen), false), 0)
                 << "frame " << frame;
             ++frame;
         }

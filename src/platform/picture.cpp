@@ -327,6 +327,34 @@ void Picture::optimize_for_drawing() {
     SDL_SetSurfaceRLE(surface_.get(), 1);
 }
 
+SDL_Surface* surface_of(const Picture& picture) { return picture.surface_.get(); }
+
+Picture Picture::borrowed() const { return borrow(surface_.get()); }
+
+int Picture::differing_pixels(const Picture& other, bool with_alpha) const {
+    if (width() != other.width() || height() != other.height()) return -1;
+    SDL_Surface* a = surface_.get();
+    SDL_Surface* b = other.surface_.get();
+    if (a == nullptr || a == b) return 0;
+    SDL_LockSurface(a);
+    SDL_LockSurface(b);
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* row_a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* row_b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            Color ca, cb;
+            SDL_GetRGBA(row_a[x], a->format, &ca.r, &ca.g, &ca.b, &ca.a);
+            SDL_GetRGBA(row_b[x], b->format, &cb.r, &cb.g, &cb.b, &cb.a);
+            if (!with_alpha) ca.a = cb.a = 0;
+            differing += ca == cb ? 0 : 1;
+        }
+    }
+    SDL_UnlockSurface(b);
+    SDL_UnlockSurface(a);
+    return differing;
+}
+
 Color Picture::pixel(int x, int y) const {
     SDL_Surface* s = surface_.get();
     SDL_LockSurface(s);

@@ -65,14 +65,26 @@ public:
     void optimize_for_drawing();
 
     Color pixel(int x, int y) const;
+    // How many pixels differ from `other`'s (red, green and blue, and alpha
+    // when asked); -1 when the sizes differ.
+    int differing_pixels(const Picture& other, bool with_alpha = true) const;
+    // Whether `other` is this very picture: the same pixels in memory, not
+    // merely equal ones (a handle copied, or a picture kept and shown again).
+    bool is(const Picture& other) const { return surface_ == other.surface_; }
+    // A handle drawn in place, like the window's picture: what is drawn
+    // through it shows in this picture.
+    Picture borrowed() const;
     // Writes the picture as a PNG file (screenshots for designers).
     void save_png(const std::string& path) const;
-    SDL_Surface* surface() const { return surface_.get(); }
     // Whether another picture (a copy of the handle, a view or the picture a
     // view was cut from) shares these pixels.
     bool shares_pixels() const;
 
 private:
+    // The pixels themselves are the platform's business alone: through them a
+    // drawing would bypass copy on write and leave an alias stale.
+    friend SDL_Surface* surface_of(const Picture& picture);
+
     Picture(std::shared_ptr<SDL_Surface> surface, bool opaque);
     // Copy on write: pixels of its own before any change.
     void own_pixels();
@@ -83,3 +95,8 @@ private:
     bool opaque_ = false;
     bool borrowed_ = false;
 };
+
+// The SDL surface behind a picture, for the platform's own SDL calls (the
+// window's icon) and the platform's tests; nothing above the platform uses it
+// (a test of the sources holds every other layer to that).
+SDL_Surface* surface_of(const Picture& picture);

@@ -23,7 +23,7 @@ void SdlWindow::request_size(int width, int height) {
         window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
-        if (icon_) SDL_SetWindowIcon(window_, icon_.surface());
+        if (icon_) SDL_SetWindowIcon(window_, surface_of(icon_));
     } else {
         SDL_SetWindowSize(window_, width, height);
     }

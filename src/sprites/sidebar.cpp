@@ -117,7 +117,7 @@ void SideBar::render(const Player& player) {
 void SideBar::render(const SideBarCounters& counters) {
     const Picture& strip = sprite_class().picture("strip");
     // The strip is remade for every new tile size, so it tells the size apart.
-    if (_image && counters == shown_ && strip.surface() == shown_strip_.surface()) return;
+    if (_image && counters == shown_ && strip.is(shown_strip_)) return;
     shown_ = counters;
     shown_strip_ = strip;
     Picture picture = strip.copy();

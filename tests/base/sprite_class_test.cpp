@@ -34,15 +34,6 @@ private:
     int old_tile_ = 32;
 };
 
-bool same_pixels(const Picture& a, const Picture& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -52,10 +43,10 @@ TEST_F(LazyScaling, ScalesWhenFirstAskedAndNeverAgainAtTheSameSize) {
     const Picture first = key.picture("key");
     EXPECT_EQ(first.width(), 50);
     EXPECT_EQ(key.made_count(), 1);
-    EXPECT_TRUE(same_pixels(first, key.base_picture("items/key/key.png").scaled(50, 50)));
+    EXPECT_EQ(first.differing_pixels(key.base_picture("items/key/key.png").scaled(50, 50)), 0);
 
     at_tile(50);  // a reload at an unchanged size
-    EXPECT_EQ(key.picture("key").surface(), first.surface());
+    EXPECT_TRUE(key.picture("key").is(first));
     EXPECT_EQ(key.made_count(), 1);
 }
 
@@ -83,7 +74,7 @@ TEST_F(LazyScaling, KeepsTheSmallerSizeForTheWayBackAndLetsTheLargerGo) {
     EXPECT_EQ(key.made_count(), 2);
 
     at_tile(50);
-    EXPECT_EQ(key.picture("key").surface(), small.surface());
+    EXPECT_TRUE(key.picture("key").is(small));
     EXPECT_EQ(key.made_count(), 2);
 
     at_tile(120);  // the larger pictures were not kept while small

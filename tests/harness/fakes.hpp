@@ -123,7 +123,7 @@ public:
         }
         // Like a real window's picture, drawn in place: what the game draws
         // into it (or into a part of it) is what the window shows.
-        return Picture::borrow(picture_.surface());
+        return picture_.borrowed();
     }
     bool takes_size_requests() const override { return !fullscreen_ && !maximised; }
     bool fullscreen() const override { return fullscreen_; }

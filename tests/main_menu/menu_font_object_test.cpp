@@ -303,22 +303,22 @@ TEST_F(MenuLabelInWindow, ALabelAtRestKeepsItsPictureUntilSomethingMoves) {
     MenuFontObject label("EASY", {160, 150}, true);
     const Picture at_rest = label.image();
     advance(label, 16);
-    EXPECT_EQ(label.image().surface(), at_rest.surface());  // the idle menu draws no new labels
+    EXPECT_TRUE(label.image().is(at_rest));  // the idle menu draws no new labels
 
     label.blend_out();
     advance(label, 100);
     const Picture flying = label.image();
-    EXPECT_NE(flying.surface(), at_rest.surface());
+    EXPECT_FALSE(flying.is(at_rest));
     advance(label, 16);
-    EXPECT_NE(label.image().surface(), flying.surface());
+    EXPECT_FALSE(label.image().is(flying));
 
     MenuFontObject other("EASY", {160, 150}, true);
     other.text = "EXIT";
     const Picture renamed = other.image();
     other.image();
-    EXPECT_EQ(other.image().surface(), renamed.surface());
+    EXPECT_TRUE(other.image().is(renamed));
     other.text = "EASY";
-    EXPECT_NE(other.image().surface(), renamed.surface());
+    EXPECT_FALSE(other.image().is(renamed));
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ TEST(LargePicture, ScalingGivesSdlsOwnStretchAtEverySize) {
         // Larger than the source: one filtered step, as SDL makes it.
         if (size.width < source.width()) continue;
         SurfacePtr expected(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
-                                                           source.surface()->format->format),
+                                                           surface_of(source)->format->format),
                             SDL_FreeSurface);
-        ASSERT_EQ(SDL_SoftStretchLinear(source.surface(), nullptr, expected.get(), nullptr), 0);
-        EXPECT_EQ(differing_rows(scaled.surface(), expected.get()), 0);
+        ASSERT_EQ(SDL_SoftStretchLinear(surface_of(source), nullptr, expected.get(), nullptr), 0);
+        EXPECT_EQ(differing_rows(surface_of(scaled), expected.get()), 0);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(LargePicture, CopiesAndBlanksKeepTheirPixelsApartAtEverySize) {
         const Picture original = source.scaled(size.width, size.height);
         Picture copied = original.copy();
         EXPECT_EQ(copied.opaque(), original.opaque());
-        EXPECT_EQ(differing_rows(copied.surface(), original.surface()), 0);
+        EXPECT_EQ(differing_rows(surface_of(copied), surface_of(original)), 0);
         const Color before = original.pixel(size.width - 1, size.height - 1);
         copied.fill({9, 8, 7, 255});
         EXPECT_EQ(original.pixel(size.width - 1, size.height - 1), before);

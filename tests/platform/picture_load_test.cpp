@@ -36,7 +36,7 @@ void expect_loaded_as_sdl_converts(const std::string& path) {
         for (int x = 0; x < expected->w; ++x) opaque = opaque && (raw_at(expected.get(), x, y) >> 24) == 0xFF;
     }
     if (opaque) expected = owned(SDL_ConvertSurfaceFormat(expected.get(), SDL_PIXELFORMAT_RGB888, 0));
-    SDL_Surface* shown = loaded.surface();
+    SDL_Surface* shown = surface_of(loaded);
     EXPECT_EQ(loaded.opaque(), opaque);
     ASSERT_EQ(shown->format->format, expected->format->format);
     ASSERT_EQ(shown->w, expected->w);

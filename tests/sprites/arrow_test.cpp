@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -117,14 +118,15 @@ TEST_F(ArrowTest, OneThatStepsOntoTheArrowsTileAfterwardsIsNotHit) {
 }
 
 TEST_F(ArrowTest, EachClassShowsItsOwnTileSizedPictureForEachFacing) {
-    std::set<const void*> seen;
+    std::vector<Picture> seen;
     for (Facing facing : ALL_FACINGS) {
         const Arrow arrow(Position(3, 3), facing, 4, 1);
         const SpitArrow spit(Position(3, 3), facing, 4, 1);
         for (const Picture& picture : {arrow.image(), spit.image()}) {
             EXPECT_EQ(picture.width(), Sprite::tile_size);
             EXPECT_EQ(picture.height(), Sprite::tile_size);
-            seen.insert(picture.surface());
+            const bool known = std::any_of(seen.begin(), seen.end(), [&](const Picture& p) { return p.is(picture); });
+            if (!known) seen.push_back(picture);
         }
     }
     EXPECT_EQ(seen.size(), 8u) << "four views per class, no class borrowing the other's";

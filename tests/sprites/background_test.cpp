@@ -39,15 +39,6 @@ protected:
 
 std::pair<int, int> size_of(const Picture& picture) { return {picture.width(), picture.height()}; }
 
-bool same_pixels(const Picture& a, const Picture& b) {
-    if (size_of(a) != size_of(b)) return false;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-        }
-    }
-    return true;
-}
 
 std::string path_of(const std::string& name) { return "room/room_" + name + ".png"; }
 
@@ -114,8 +105,9 @@ TEST_F(Backgrounds, AreDecodedWhenFirstShownAndOnlyTheLastTwoShownAreKept) {
     for (const Showing& step : steps) {
         SCOPED_TRACE(names[step.shown]);
         const Picture shown = rooms[step.shown]->image();
-        EXPECT_TRUE(same_pixels(shown, Picture::load(res::IMG_DIR + path_of(names[step.shown]))
-                                           .scaled(room_area.first, room_area.second)));
+        const Picture expected =
+            Picture::load(res::IMG_DIR + path_of(names[step.shown])).scaled(room_area.first, room_area.second);
+        EXPECT_EQ(shown.differing_pixels(expected), 0);
         EXPECT_EQ(Background::kept_names(), step.kept);
         for (const std::string& name : names) {
             const bool kept = std::find(step.kept.begin(), step.kept.end(), name) != step.kept.end();

@@ -40,7 +40,7 @@ TEST_F(BombTest, ShowsItsFirstFrameOnlyInTheFrameItIsLaid) {
     std::vector<int> shown;
     for (int frame = 0; frame < 6; ++frame) {
         walk(100);
-        shown.push_back(bomb->image().surface() == frames[0].surface() ? 0 : 1);
+        shown.push_back(bomb->image().is(frames[0]) ? 0 : 1);
     }
     // 200 ms per frame plus the overshoot of the countdown: three 100 ms frames each.
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 1, 1, 0, 0}));

@@ -65,7 +65,7 @@ TEST_F(DoorLock, ADoorFollowsTheKeyCountWhileThePlayerIsElsewhere) {
     player->keys = 2;
     door->update(context);
     EXPECT_FALSE(door->locked);
-    EXPECT_NE(door->image().surface(), locked_view.surface());
+    EXPECT_FALSE(door->image().is(locked_view));
     stand_on_centre();
     EXPECT_TRUE(door_sends(*door));
     EXPECT_EQ(player->keys, 2);  // counted, never spent

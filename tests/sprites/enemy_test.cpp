@@ -274,7 +274,7 @@ TEST(Enemy, FramesFollowFacingPhaseAndAnimation) {
         c.enemy->attack_phase = c.phase;
         c.enemy->animation_i = c.animation_i;
         const Picture shown = c.enemy->image();
-        EXPECT_EQ(shown.surface(), c.cls.frames(c.sheet).at(c.frame).surface());
+        EXPECT_TRUE(shown.is(c.cls.frames(c.sheet).at(c.frame)));
         EXPECT_EQ(shown.width(), c.width);
         EXPECT_EQ(shown.height(), tile * 3 / 2);
     }

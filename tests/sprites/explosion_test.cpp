@@ -29,7 +29,7 @@ std::vector<Observed> watch(int delta_t, int frames) {
     for (int i = 0; i < frames; ++i) {
         explosion->update(context);
         const bool present = context.sprites->contains(*explosion);
-        seen.push_back({explosion->animation_state, present && explosion->image().surface() == smoke.surface(), present});
+        seen.push_back({explosion->animation_state, present && explosion->image().is(smoke), present});
     }
     return seen;
 }
@@ -55,7 +55,7 @@ TEST(Explosion, BlastFramesAreTheSheetsTilesInOrder) {
     ASSERT_EQ(frames.size(), 5u);
     for (int state = 0; state < 5; ++state) {
         explosion.animation_state = state;
-        EXPECT_EQ(explosion.image().surface(), frames[static_cast<std::size_t>(state)].surface());
+        EXPECT_TRUE(explosion.image().is(frames[static_cast<std::size_t>(state)]));
         EXPECT_EQ(explosion.image().width(), Sprite::tile_size);
     }
     EXPECT_EQ(explosion.rect(), (Rect{Sprite::sidebar_width, 0, Sprite::tile_size, Sprite::tile_size}));

@@ -33,15 +33,6 @@ const PickupKind KINDS[] = {
     kind<Bomb>("Bomb", "items/bomb/bomb.png"),
 };
 
-bool same_pixels(const Picture& a, const Picture& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-        }
-    }
-    return true;
-}
 
 // A pickup whose picture the data files lack.
 class Unshipped : public Item {
@@ -72,7 +63,7 @@ TEST_F(ItemTest, EachClassShowsItsOwnPictureScaledToOneTile) {
     for (const PickupKind& k : KINDS) {
         const auto pickup = k.make(1, 1);
         const Picture expected = Picture::load(res::IMG_DIR + k.file).scaled(32, 32);
-        EXPECT_TRUE(same_pixels(pickup->image(), expected)) << k.name << " should show " << k.file;
+        EXPECT_EQ(pickup->image().differing_pixels(expected), 0) << k.name << " should show " << k.file;
         EXPECT_TRUE(Sprite::is_registered(k.sprite_class())) << k.name;
     }
     // Six stores, not one shared by the base.

@@ -86,7 +86,7 @@ TEST_F(SideBarAtTile, ShowsEachHeartFullHalfOrEmptyByLives) {
         const auto stamps = SideBar::layout({static_cast<int>(lifes), 0, 0, 0, 0, 0});
         for (std::size_t heart = 0; heart < 4; ++heart) {
             const Picture& shown = stamps[stamp_of_heart[heart]].picture;
-            EXPECT_EQ(shown.surface(), heart_cell(table[lifes][heart]).surface())
+            EXPECT_TRUE(shown.is(heart_cell(table[lifes][heart])))
                 << "lifes " << lifes << ", heart " << heart + 1;
         }
     }
@@ -111,7 +111,7 @@ TEST_F(SideBarAtTile, BuiltPictureCoversTheStripWithTheHeartsInPlace) {
     ASSERT_EQ(bomb_icon.pixel(25, 25).a, 255) << "the bomb icon should be solid at its centre";
     EXPECT_EQ(full.pixel(17 + 25, 318 + 25), bomb_icon.pixel(25, 25));
     // A new picture every time: the earlier one is left as it was.
-    EXPECT_NE(full.surface(), empty.surface());
+    EXPECT_FALSE(full.is(empty));
     EXPECT_EQ(full.pixel(17 + 25, 25 + 25), full_centre);
 }
 
@@ -148,7 +148,7 @@ TEST_F(SideBarAtTile, KeepsItsLastPictureInARoomWithoutPlayer) {
     sidebar->render(SideBarCounters{3, 0, 0, 0, 0, 0});
     const Picture shown = sidebar->image();
     sidebar->update(context);
-    EXPECT_EQ(sidebar->image().surface(), shown.surface());
+    EXPECT_TRUE(sidebar->image().is(shown));
 }
 
 TEST_F(SideBarAtTile, FollowsTheRoomsPlayerInEveryUpdate) {
@@ -173,15 +173,6 @@ TEST_F(SideBarAtTile, FollowsTheRoomsPlayerInEveryUpdate) {
 
 namespace {
 
-bool same_pixels(const Picture& a, const Picture& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-        }
-    }
-    return true;
-}
 
 TEST_F(SideBarAtTile, DrawsANewPictureExactlyWhenACounterOrTheTileSizeChanges) {
     SideBar bar;
@@ -189,7 +180,7 @@ TEST_F(SideBarAtTile, DrawsANewPictureExactlyWhenACounterOrTheTileSizeChanges) {
     bar.render(shown);
     const Picture first = bar.image();
     bar.render(shown);
-    EXPECT_EQ(bar.image().surface(), first.surface());
+    EXPECT_TRUE(bar.image().is(first));
 
     struct Case {
         const char* counter;
@@ -205,19 +196,19 @@ TEST_F(SideBarAtTile, DrawsANewPictureExactlyWhenACounterOrTheTileSizeChanges) {
         const Picture before = bar.image();
         shown.*c.field += (c.field == &SideBarCounters::lifes) ? -1 : 1;
         bar.render(shown);
-        EXPECT_NE(bar.image().surface(), before.surface());
+        EXPECT_FALSE(bar.image().is(before));
         SideBar fresh;
         fresh.render(shown);
-        EXPECT_TRUE(same_pixels(bar.image(), fresh.image()));
+        EXPECT_EQ(bar.image().differing_pixels(fresh.image()), 0);
         const Picture after = bar.image();
         bar.render(shown);
-        EXPECT_EQ(bar.image().surface(), after.surface());
+        EXPECT_TRUE(bar.image().is(after));
     }
 
     const Picture at_50 = bar.image();
     use_tile(40);
     bar.render(shown);
-    EXPECT_NE(bar.image().surface(), at_50.surface());
+    EXPECT_FALSE(bar.image().is(at_50));
     EXPECT_EQ(bar.image().width(), 120);
     EXPECT_EQ(bar.image().height(), 360);
 }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The layers' fences that the compiler cannot hold on its own:
+# - SDL's headers and a picture's SDL surface belong to the platform layer
+#   (src/platform and its tests) and to the two bare SDL programs the
+#   whole-process benchmark compares the game with (bench/real);
+# - no include climbs out of its folder with "..": each layer names what it
+#   uses by its layer's path.
+#   include_rules_test.sh SOURCE_DIR
+set -u
+cd "$1" || exit 1
+failures=0
+report() { echo "FAIL: $1"; sed 's/^/    /' <<<"$2"; failures=$((failures + 1)); }
+
+sources=$(find src tests bench tools fuzz -name '*.cpp' -o -name '*.hpp' -o -name '*.h' | sort)
+outside_platform=$(grep -vE '^(src/platform|tests/platform|bench/real)/' <<<"$sources")
+
+found=$(grep -nE '#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' $outside_platform)
+[ -n "$found" ] && report "SDL headers outside the platform layer" "$found"
+found=$(grep -nE '\bsurface_of[[:space:]]*\(' $outside_platform)
+[ -n "$found" ] && report "a picture's SDL surface used outside the platform layer" "$found"
+found=$(grep -nE '#[[:space:]]*include[[:space:]]*[<"][^>"]*\.\.' $sources)
+[ -n "$found" ] && report "includes that climb out of their folder with .." "$found"
+
+[ "$failures" = 0 ] && echo "include rules: $(wc -l <<<"$sources") sources keep to their layers"
+exit $((failures > 0))
