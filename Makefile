@@ -40,7 +40,20 @@ SURVEY_SEEDS ?= 20
 # The in-game sound check plays the real game under Xvfb and decodes the effects.
 SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
 
-.PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean
+# The browser build: Debian's Emscripten, the libraries it links built from
+# Debian's sources (tools/ports), and what cuts the font and packs the data.
+WEB_PACKAGES := cmake make emscripten binaryen node-acorn dpkg-dev python3 python3-fonttools fonts-dotgothic16 zip
+# Its test runs the page in Debian's chromium against the desktop game's picture.
+WEB_TEST_PACKAGES := chromium python3-websocket python3-numpy python3-pil
+WEB_BUILD := build-web
+# The libraries for the web, built once; later runs find them there.
+WEB_PORTS ?= $(WEB_BUILD)/deps
+# emcc's optimiser needs acorn, which Debian keeps where node does not look.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+VERSION := $(shell sed -n 's/^project.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+.PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
+	web-deps web-test-deps web web-zip web-test bench-web
 
 # Installs whatever of $(1) is missing.
 define install_missing
@@ -172,5 +185,44 @@ deb-check: deb
 	lintian --pedantic --fail-on error,warning build-deb/telmarch_$(DEB_VERSION)_*.changes
 	tools/deb/hardening.sh build-deb/telmarch_$(DEB_VERSION)_*.deb
 
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+
+web-test-deps: test-deps web-deps
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+
+# The game as a web page in build-web/site/ (README: "Play in the browser").
+web: web-deps
+	$(WEB_ENV) tools/ports/build_deps.sh web $(WEB_PORTS)
+	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/web/toolchain.cmake \
+		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_PORTS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+	@cd $(WEB_BUILD)/site && du -b index.html page.js page.css telmarch.js telmarch.wasm telmarch.data && \
+		du -sb . | sed 's/\t\.$$/\tthe whole site/'
+
+# The site packed for a game-hosting page, index.html at the root.
+web-zip: web
+	rm -f $(WEB_BUILD)/telmarch-$(VERSION)-web.zip
+	cd $(WEB_BUILD)/site && zip -q -r -9 ../telmarch-$(VERSION)-web.zip .
+	@du -b $(WEB_BUILD)/telmarch-$(VERSION)-web.zip
+
+# The page in headless chromium: start screen, title screen against the
+# desktop game's picture, keys, sound, resizing, a missing download. The
+# desktop picture comes from the test build when there is one (CI's).
+WEB_NATIVE := $(if $(wildcard build-test/CMakeCache.txt),build-test,build)
+web-test: web web-test-deps
+	$(if $(wildcard build-test/CMakeCache.txt),,cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON)
+	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_screenshots
+	rm -rf $(WEB_BUILD)/native && cd $(WEB_NATIVE) && ./telmarch_screenshots $(CURDIR)/$(WEB_BUILD)/native 800 450 >/dev/null
+	/usr/bin/python3 tools/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test
+
+# Frames per second and main-thread CPU per frame of the page in headless
+# chromium against the desktop game's bench-real figures, in one run.
+bench-web: web web-test-deps bench-deps bench-real-deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_BENCH=ON
+	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
+	/usr/bin/python3 tools/web/bench_web.py $(WEB_BUILD)/site build
+
 clean:
-	rm -rf build build-test build-fuzz build-deb
+	rm -rf build build-test build-fuzz build-deb build-web

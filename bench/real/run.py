@@ -26,7 +26,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import xgame  # noqa: E402
 
-SIZES = [(800, 450), (1920, 1080), (3840, 2160)]
+# BENCH_SIZES="800x450 1280x720" measures other sizes (make bench-web does).
+SIZES = [tuple(int(n) for n in size.split("x"))
+         for size in os.environ.get("BENCH_SIZES", "800x450 1920x1080 3840x2160").split()]
 # Every transition among the three sizes once, ending where it began.
 TRANSITIONS = [(800, 450), (1920, 1080), (3840, 2160), (800, 450), (3840, 2160), (1920, 1080), (800, 450)]
 MEASURE_SECONDS = 2.0

@@ -10,8 +10,14 @@ double SystemTime::now_ms() {
 }
 
 void SystemTime::sleep_ms(double duration) {
+#ifdef __EMSCRIPTEN__
+    // A web page's thread never sleeps (it would spin): the browser calls each
+    // frame at the display's refresh, and that paces the game there.
+    (void)duration;
+#else
     if (duration <= 0) return;
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(duration));
+#endif
 }
 
 PacedFrameClock::PacedFrameClock(TimeSource& time) : time_(time), last_(time.now_ms()) {}

@@ -10,6 +10,18 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// A web page asks for its canvas in device pixels itself (platform/web);
+// SDL's own high-DPI canvas there would be drawn into a quarter only.
+constexpr Uint32 HIGH_DPI = 0;
+#else
+// On a scaled desktop the picture gets every pixel of the screen instead of
+// being blown up, and blurred, a second time.
+constexpr Uint32 HIGH_DPI = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+}  // namespace
+
 SdlWindow::SdlWindow(const std::string& caption, const Picture& icon) : caption_(caption), icon_(icon) {}
 
 SdlWindow::~SdlWindow() {
@@ -18,10 +30,8 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::request_size(int width, int height) {
     if (window_ == nullptr) {
-        // High-DPI allowed: on a scaled desktop the picture gets every pixel
-        // of the screen instead of being blown up, and blurred, a second time.
         window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | HIGH_DPI);
         if (window_ == nullptr) throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
         if (icon_) SDL_SetWindowIcon(window_, surface_of(icon_));
     } else {

@@ -1,0 +1,59 @@
+// The game in a web page. The start-up is the desktop game's; the frames run
+// one per display frame, called by the browser, instead of in a loop of
+// their own, and the end of the game (or a failure) is told to the page.
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/web/page.hpp"
+#include "telmarch20.hpp"
+
+namespace {
+
+std::unique_ptr<Telmarch20> app;
+
+void end(int status, const std::string& why) {
+    page::stop_frames();
+    app.reset();
+    page::report_end(status, why.c_str());
+}
+
+// Whatever ends the game early ends it with one line that names it, as on the desktop.
+void fail(const std::string& why) {
+    std::cout << why << std::endl;
+    end(1, why);
+}
+
+void frame() {
+    try {
+        app->game->step();
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+        return;
+    } catch (...) {
+        fail("Error: the game stopped on an unknown failure");
+        return;
+    }
+    if (!app->game->running) end(0, "");
+}
+
+}  // namespace
+
+int main() {
+    app = std::make_unique<Telmarch20>();
+    try {
+        if (!app->initialize()) {
+            // initialize printed why; the page shows the last line printed.
+            end(1, "");
+            return 1;
+        }
+        page::take_over_layout();
+        app->game->load();
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+        return 1;
+    }
+    page::run_frames(frame);
+    return 0;
+}

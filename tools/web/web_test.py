@@ -1,0 +1,258 @@
+#!/usr/bin/python3
+"""The web page in a real browser: Debian's chromium, headless, driven over
+the DevTools protocol (cdp.py), against the site folder served on 127.0.0.1.
+
+    web_test.py SITE_DIR NATIVE_TITLE_PNG OUT_DIR
+
+NATIVE_TITLE_PNG is the desktop game's offscreen picture of the settled title
+screen at 800 x 450 (telmarch_screenshots). Pictures of each step go to
+OUT_DIR. Ends with "N passed, N failed" and status 1 on any failure.
+"""
+import base64
+import io
+import os
+import shutil
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+import numpy
+from PIL import Image
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import cdp  # noqa: E402
+
+# The player's hair, skin and shirt, which nothing else in the first lesson room shows.
+PLAYER_COLOURS = ((138, 58, 30), (242, 196, 150), (46, 154, 136))
+# Browser and desktop draw the title screen with the same code and libraries
+# (the browser's PNG reader is SDL_image's built-in one, the desktop's libpng,
+# both exact); what may differ is rounding in filtered scaling between two
+# compilers, a step of one or two in a channel. The tolerance allows that and
+# nothing a player could see: no channel off by more than 8, and at most 0.5 %
+# of the pixels off at all.
+MAX_CHANNEL_DIFFERENCE = 8
+MAX_DIFFERING_SHARE = 0.005
+
+ARROW_RIGHT = ('ArrowRight', 'ArrowRight', 39)
+ARROW_UP = ('ArrowUp', 'ArrowUp', 38)
+SPACE = (' ', 'Space', 32)
+ESCAPE = ('Escape', 'Escape', 27)
+
+# Keeps what the game's audio callback writes: the loudest sample and how many
+# blocks it filled, from the moment this is run.
+AUDIO_PROBE = '''(() => {
+  const audio = Module.SDL2 && Module.SDL2.audio;
+  if (!audio || !audio.scriptProcessorNode) return false;
+  const node = audio.scriptProcessorNode;
+  const fill = node.onaudioprocess;
+  window.telmarchAudio = {peak: 0, blocks: 0};
+  node.onaudioprocess = (event) => {
+    fill(event);
+    const samples = event.outputBuffer.getChannelData(0);
+    let peak = 0;
+    for (let i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
+    window.telmarchAudio.peak = Math.max(window.telmarchAudio.peak, peak);
+    window.telmarchAudio.blocks += 1;
+  };
+  return true;
+})()'''
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=''):
+        if ok:
+            self.passed += 1
+            print(f'ok    {name}' + (f' ({detail})' if detail else ''), flush=True)
+        else:
+            self.failed += 1
+            print(f'FAIL  {name}' + (f': {detail}' if detail else ''), flush=True)
+        return ok
+
+
+def canvas_picture(browser):
+    """The canvas's own pixels, exactly as the game drew them."""
+    url = browser.evaluate("document.getElementById('canvas').toDataURL('image/png')")
+    data = base64.b64decode(url.split(',', 1)[1])
+    return Image.open(io.BytesIO(data)).convert('RGB')
+
+
+def player_tile(picture):
+    pixels = numpy.asarray(picture)
+    height, width = pixels.shape[:2]
+    tile = height // 9
+    sidebar = width - 13 * tile
+    room = pixels[:, sidebar:]
+    mask = numpy.zeros(room.shape[:2], dtype=bool)
+    for colour in PLAYER_COLOURS:
+        mask |= numpy.all(room == colour, axis=2)
+    ys, xs = numpy.nonzero(mask)
+    if len(xs) < 20:
+        return None
+    # The picture stands 1.5 tiles tall on its tile; these colours gather
+    # about 0.22 tiles below the tile's top edge.
+    return int(xs.mean() // tile), int((ys.mean() + tile * 0.28) // tile)
+
+
+def compare(browser_picture, native_picture):
+    a = numpy.asarray(browser_picture, dtype=numpy.int16)
+    b = numpy.asarray(native_picture.convert('RGB'), dtype=numpy.int16)
+    if a.shape != b.shape:
+        return False, f'browser {a.shape[1]}x{a.shape[0]}, desktop {b.shape[1]}x{b.shape[0]}'
+    difference = numpy.abs(a - b).max(axis=2)
+    share = float((difference > 0).mean())
+    worst = int(difference.max())
+    ok = worst <= MAX_CHANNEL_DIFFERENCE and share <= MAX_DIFFERING_SHARE
+    return ok, f'{share * 100:.3f} % of pixels differ, by at most {worst}'
+
+
+def box_of_canvas(browser):
+    return browser.evaluate('''(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return {width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height, left: r.left, top: r.top,
+              innerWidth: window.innerWidth, innerHeight: window.innerHeight, ratio: window.devicePixelRatio};
+    })()''')
+
+
+def laid_out_at_16_9(box):
+    """The canvas is the largest 16:9 box in the window, centred, at one canvas pixel per device pixel."""
+    ratio = box['width'] / box['height']
+    fits = box['cssWidth'] <= box['innerWidth'] + 0.5 and box['cssHeight'] <= box['innerHeight'] + 0.5
+    fills = box['cssWidth'] >= box['innerWidth'] - 2 or box['cssHeight'] >= box['innerHeight'] - 2
+    centred = (abs(box['left'] * 2 + box['cssWidth'] - box['innerWidth']) <= 2 and
+               abs(box['top'] * 2 + box['cssHeight'] - box['innerHeight']) <= 2)
+    sharp = abs(box['cssWidth'] * box['ratio'] - box['width']) < 1
+    return abs(ratio - 16 / 9) < 0.01 and fits and fills and centred and sharp
+
+
+def main_session(checks, site, native, out):
+    browser = cdp.Browser(800, 450)
+    try:
+        browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1, mobile=False)
+        browser.navigate(site.url + 'index.html')
+        checks.check('the start screen appears once the game has loaded',
+                     browser.wait_for("document.body.dataset.state === 'ready'", timeout=60),
+                     browser.evaluate('document.body.dataset.state'))
+        browser.screenshot(out / 'start_screen.png')
+        checks.check('the page has the game\'s title and icon',
+                     browser.evaluate("document.title === 'Telmarch2 - Vesperhold' && "
+                                      "fetch('favicon.png').then(r => r.ok)"))
+        checks.check('no sound before the player did anything',
+                     browser.evaluate('!(Module.SDL2 && Module.SDL2.audioContext)'))
+
+        start = browser.evaluate("(() => { const r = document.getElementById('start').getBoundingClientRect();"
+                                 " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        browser.click(*start)
+        checks.check('a click starts the game', browser.wait_for("document.body.dataset.state === 'playing'", 10))
+        running = browser.wait_for("!!(Module.SDL2 && Module.SDL2.audioContext && "
+                                   "Module.SDL2.audioContext.state === 'running')", 10)
+        checks.check('the audio context runs after the click', running,
+                     browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? "
+                                      "Module.SDL2.audioContext.state : 'none'"))
+        probed = browser.wait_for(AUDIO_PROBE, 10)
+
+        # The title screen once its labels have flown in and settled.
+        browser.pump(3)
+        title = canvas_picture(browser)
+        title.save(out / 'title_browser.png')
+        browser.screenshot(out / 'title_page.png')
+        ok, detail = compare(title, Image.open(native))
+        checks.check('the title screen at 800x450 equals the desktop game\'s', ok, detail)
+
+        sound = browser.evaluate('window.telmarchAudio || null') if probed else None
+        checks.check('the game\'s audio callback fills blocks with sound',
+                     bool(sound) and sound['blocks'] > 0 and sound['peak'] > 0.01,
+                     f'{sound["blocks"]} blocks, loudest sample {sound["peak"]:.3f}' if sound else 'no audio node')
+
+        # EASY is the entry shown first; Space chooses it, and its label flies out.
+        browser.press(*SPACE)
+        browser.pump(2)
+        room = canvas_picture(browser)
+        room.save(out / 'first_room.png')
+        start_tile = player_tile(room)
+        checks.check('choosing EASY leads into the first lesson room, the player on (2, 6)',
+                     start_tile == (2, 6), f'player at {start_tile}')
+        browser.press(*ARROW_RIGHT, hold=0.13)
+        browser.pump(0.4)
+        browser.press(*ARROW_UP, hold=0.13)
+        browser.pump(0.5)
+        walked = canvas_picture(browser)
+        walked.save(out / 'walked.png')
+        end_tile = player_tile(walked)
+        checks.check('the arrow keys walk the player right, then up', end_tile == (3, 5), f'player at {end_tile}')
+        checks.check('the page did not scroll', browser.evaluate('window.scrollX === 0 && window.scrollY === 0'))
+
+        box = box_of_canvas(browser)
+        checks.check('the canvas fills the 800x450 window', laid_out_at_16_9(box), str(box))
+        browser.call('Emulation.clearDeviceMetricsOverride')
+        browser.set_window_size(1000, 700)
+        browser.pump(1)
+        box = box_of_canvas(browser)
+        checks.check('after a resize of the window the canvas is laid out anew at 16:9',
+                     box['innerWidth'] != 800 and laid_out_at_16_9(box), str(box))
+        browser.screenshot(out / 'resized.png')
+        browser.call('Emulation.setDeviceMetricsOverride', width=640, height=480, deviceScaleFactor=2, mobile=False)
+        browser.pump(1)
+        box = box_of_canvas(browser)
+        checks.check('on a screen of two device pixels a pixel the canvas has one pixel per device pixel',
+                     box['ratio'] == 2 and laid_out_at_16_9(box), str(box))
+        browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1, mobile=False)
+        browser.pump(0.5)
+
+        errors = browser.errors()
+        checks.check('no error on the console', not errors, '; '.join(errors[:5]))
+
+        browser.press(*ESCAPE)
+        checks.check('Escape ends the game and the page says so',
+                     browser.wait_for("document.body.dataset.state === 'ended'", 5),
+                     browser.evaluate('document.body.dataset.state'))
+    finally:
+        browser.close()
+
+
+def missing_data_session(checks, site_dir, out):
+    """The site without its data package: the page says what went wrong."""
+    broken = Path(tempfile.mkdtemp(prefix='telmarch-site-'))
+    try:
+        for entry in site_dir.iterdir():
+            if entry.name != 'telmarch.data':
+                os.symlink(entry.resolve(), broken / entry.name)
+        site = cdp.Site(broken)
+        browser = cdp.Browser(800, 450)
+        try:
+            browser.navigate(site.url + 'index.html')
+            shown = browser.wait_for("document.body.dataset.state === 'error'", 30)
+            text = browser.evaluate("document.getElementById('message').textContent")
+            browser.screenshot(out / 'missing_data.png')
+            checks.check('a missing data package shows a message on the page',
+                         shown and 'could not be downloaded' in text, text)
+        finally:
+            browser.close()
+            site.close()
+    finally:
+        shutil.rmtree(broken, ignore_errors=True)
+
+
+def main(argv):
+    site_dir, native, out = Path(argv[1]), Path(argv[2]), Path(argv[3])
+    out.mkdir(parents=True, exist_ok=True)
+    checks = Checks()
+    started = time.monotonic()
+    site = cdp.Site(site_dir)
+    try:
+        main_session(checks, site, native, out)
+    finally:
+        site.close()
+    missing_data_session(checks, site_dir, out)
+    print(f'web test: {time.monotonic() - started:.0f} s, pictures in {out}')
+    print(f'{checks.passed} passed, {checks.failed} failed')
+    return 1 if checks.failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
