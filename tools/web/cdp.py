@@ -125,8 +125,11 @@ class Browser:
         """Waits until the expression is true in the page; returns whether it became so."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if self.evaluate(expression):
-                return True
+            try:
+                if self.evaluate(expression):
+                    return True
+            except RuntimeError:
+                pass  # a page still on its way has no document to ask yet
             self.pump(step)
         return False
 
