@@ -48,8 +48,9 @@ WEB_TEST_PACKAGES := chromium python3-websocket python3-numpy python3-pil
 WEB_BUILD := build-web
 # The libraries for the web, built once; later runs find them there.
 WEB_PORTS ?= $(WEB_BUILD)/deps
-# emcc's optimiser needs acorn, which Debian keeps where node does not look.
-WEB_ENV := NODE_PATH=/usr/share/nodejs
+# emcc's optimiser needs acorn, which Debian keeps where node does not look;
+# Debian's Emscripten runs on Debian's Python, whatever else is first on PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 VERSION := $(shell sed -n 's/^project.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 .PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean \

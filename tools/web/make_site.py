@@ -10,26 +10,18 @@ from pathlib import Path
 
 GAME_FILES = ('telmarch.js', 'telmarch.wasm', 'telmarch.data')
 PAGE_FILES = ('index.html', 'page.js', 'page.css')
-# The libraries linked into telmarch.wasm: the Debian source package each was
-# built from (tools/ports keeps them beside its prefix) and its licence file.
+# The libraries linked into telmarch.wasm and the licence each installed
+# below the prefix tools/ports built them into.
 LIBRARY_LICENCES = {
-    'SDL2': ('libsdl2_2', 'LICENSE.txt'),
-    'SDL2_image': ('libsdl2-image_', 'LICENSE.txt'),
-    'SDL2_mixer': ('libsdl2-mixer_', 'LICENSE.txt'),
-    'SDL2_ttf': ('libsdl2-ttf_', 'LICENSE.txt'),
-    'FreeType': ('freetype_', 'docs/FTL.TXT'),
+    'SDL2': 'SDL2/LICENSE.txt',
+    'SDL2_image': 'SDL2_image/LICENSE.txt',
+    'SDL2_mixer': 'SDL2_mixer/LICENSE.txt',
+    'SDL2_ttf': 'SDL2_ttf/LICENSE.txt',
+    'FreeType': 'FreeType/FTL.TXT',
 }
 FONT_LICENCE = Path('/usr/share/doc/fonts-dotgothic16/copyright')
 # The data's licence, as every Debian system has it.
 DATA_LICENCE = Path('/usr/share/common-licenses/CC0-1.0')
-
-
-def library_licence(prefix, package, licence):
-    sources = prefix.parent / (prefix.name + '-work') / 'src'
-    found = sorted(path for path in sources.glob(package + '*/' + licence))
-    if not found:
-        raise SystemExit(f'make_site.py: no {licence} of {package} in {sources}')
-    return found[-1]
 
 
 def main():
@@ -47,8 +39,8 @@ def main():
     licences.mkdir()
     shutil.copyfile(FONT_LICENCE, licences / 'DotGothic16-OFL.txt')
     shutil.copyfile(DATA_LICENCE, licences / 'CC0-1.0.txt')
-    for shown, (package, licence) in LIBRARY_LICENCES.items():
-        shutil.copyfile(library_licence(prefix, package, licence), licences / f'{shown}.txt')
+    for shown, licence in LIBRARY_LICENCES.items():
+        shutil.copyfile(prefix / 'share' / 'licenses' / licence, licences / f'{shown}.txt')
     shutil.copyfile(source / 'tools' / 'web' / 'page' / 'LICENCES.txt', site / 'LICENCES.txt')
 
 

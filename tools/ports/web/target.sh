@@ -2,7 +2,13 @@
 TARGET_TOOLS=(emcc em++ node)
 # emcc's optimiser runs acorn in node; Debian keeps acorn where node does not look.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Debian's Emscripten runs on Debian's Python, whatever else is first on PATH.
+export EMSDK_PYTHON=/usr/bin/python3
 
 target_cmake() {
   cmake -DCMAKE_TOOLCHAIN_FILE="$TARGET_DIR/toolchain.cmake" "$@"
 }
+
+# SDL2's 160 configure checks, each an emcc compile and link, take minutes;
+# their results for this Emscripten are kept here (save_checks.sh made them).
+TARGET_ARGS_sdl2=(-C "$TARGET_DIR/sdl2-checks.cmake")
