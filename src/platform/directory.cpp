@@ -42,7 +42,7 @@ std::string read_text(const std::string& path, std::size_t limit) {
     // One byte past the limit tells a file that is too big, even one that grows.
     const auto size = std::filesystem::file_size(path, error);
     std::string text;
-    text.resize(std::min<std::uintmax_t>(error ? limit : size, limit) + 1);
+    text.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(error ? limit : size, limit)) + 1);
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (file.bad()) throw std::runtime_error("Cannot read " + path);
     text.resize(static_cast<std::size_t>(file.gcount()));
