@@ -12,3 +12,9 @@ target_cmake() {
 # SDL2's 160 configure checks, each an emcc compile and link, take minutes;
 # their results for this Emscripten are kept here (save_checks.sh made them).
 TARGET_ARGS_sdl2=(-C "$TARGET_DIR/sdl2-checks.cmake")
+
+# Only what the page uses goes into the download: no OpenGL (the game draws
+# into the window's picture, which SDL puts into a 2D canvas), and FreeType
+# with the TrueType driver alone (freetype-module-list.h).
+TARGET_ARGS_sdl2+=(-DSDL_OPENGLES=OFF -DSDL_OPENGL=OFF)
+TARGET_ARGS_freetype=("-DCMAKE_C_FLAGS=-include $TARGET_DIR/freetype-modules.h -I$TARGET_DIR")
