@@ -210,10 +210,11 @@ web-zip: web
 
 # The page in headless chromium: start screen, title screen against the
 # desktop game's picture, keys, sound, resizing, a missing download. The
-# desktop picture comes from the test build when there is one (CI's).
-WEB_NATIVE := $(if $(wildcard build-test/CMakeCache.txt),build-test,build)
+# desktop picture comes from the test build when there is one (CI's, after
+# `make test`), else from build/.
+WEB_NATIVE ?= $(if $(wildcard build-test/CMakeCache.txt),build-test,build)
 web-test: web web-test-deps
-	$(if $(wildcard build-test/CMakeCache.txt),,cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON)
+	$(if $(filter build,$(WEB_NATIVE)),cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON)
 	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_screenshots
 	rm -rf $(WEB_BUILD)/native && cd $(WEB_NATIVE) && ./telmarch_screenshots $(CURDIR)/$(WEB_BUILD)/native 800 450 >/dev/null
 	/usr/bin/python3 tools/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test

@@ -25,13 +25,15 @@ import cdp  # noqa: E402
 
 # The player's hair, skin and shirt, which nothing else in the first lesson room shows.
 PLAYER_COLOURS = ((138, 58, 30), (242, 196, 150), (46, 154, 136))
-# Browser and desktop draw the title screen with the same code and libraries
-# (the browser's PNG reader is SDL_image's built-in one, the desktop's libpng,
-# both exact); what may differ is rounding in filtered scaling between two
-# compilers, a step of one or two in a channel. The tolerance allows that and
-# nothing a player could see: no channel off by more than 8, and at most 0.5 %
-# of the pixels off at all.
-MAX_CHANNEL_DIFFERENCE = 8
+# Browser and desktop draw the title screen with the same code, the same SDL
+# and FreeType versions and the same font outlines; PNG decoding is exact in
+# both. What differs is the machine code of SDL's blitters: on x86-64 SDL
+# blends and scales with SIMD routines whose rounding differs from the plain C
+# ones a page runs. Measured: 0.19 % of the pixels, all on the antialiased
+# edges of the letters, off by 1 or 2 in a channel. The tolerance allows that
+# and nothing a player could see (a wrong glyph, size or place shows far
+# more): no channel off by more than 4, at most 0.5 % of the pixels off at all.
+MAX_CHANNEL_DIFFERENCE = 4
 MAX_DIFFERING_SHARE = 0.005
 
 ARROW_RIGHT = ('ArrowRight', 'ArrowRight', 39)

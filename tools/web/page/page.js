@@ -178,7 +178,11 @@
         return;
       }
       setState('ended');
-      showMessage('Thanks for playing. Reload the page to play again.');
+      showMessage('Thanks for playing.');
+      // A new game is a new page: the game keeps nothing between runs.
+      start.textContent = 'Play again';
+      start.hidden = false;
+      start.onclick = function () { location.reload(); };
     },
   };
 
