@@ -5,7 +5,6 @@ keeps every console message and uncaught exception the page reports.
 import base64
 import http.server
 import json
-import os
 import shutil
 import socketserver
 import subprocess

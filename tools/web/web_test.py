@@ -185,6 +185,7 @@ def main_session(checks, site, native, out):
         browser.pump(0.5)
         walked = canvas_picture(browser)
         walked.save(out / 'walked.png')
+        browser.screenshot(out / 'walked_page.png')
         end_tile = player_tile(walked)
         checks.check('the arrow keys walk the player right, then up', end_tile == (3, 5), f'player at {end_tile}')
         checks.check('the page did not scroll', browser.evaluate('window.scrollX === 0 && window.scrollY === 0'))
