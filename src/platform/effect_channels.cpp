@@ -11,7 +11,7 @@
 MixerEffectChannels::MixerEffectChannels(bool audio_open) : audio_open_(audio_open) {
     if (!audio_open_) return;
     Mix_AllocateChannels(CHANNELS);
-    Mix_Volume(-1, media::MIX_VOLUME);
+    Mix_Volume(-1, media::EFFECT_VOLUME);
 }
 
 MixerEffectChannels::~MixerEffectChannels() {

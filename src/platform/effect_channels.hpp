@@ -17,9 +17,9 @@ public:
     virtual void play(const std::string& name) = 0;
 };
 
-// The channels backed by SDL_mixer, each at the music's volume
-// (media::MIX_VOLUME). Without an open audio device nothing is decoded or
-// played, but a missing, damaged or too long file is still refused.
+// The channels backed by SDL_mixer, each at media::EFFECT_VOLUME. Without an
+// open audio device nothing is decoded or played, but a missing, damaged or
+// too long file is still refused.
 class MixerEffectChannels final : public EffectChannels {
 public:
     // Channels mixed at once: enough that a busy room's effects do not cut each other off.

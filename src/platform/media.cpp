@@ -109,7 +109,7 @@ bool open_audio() {
         std::cout << "No audio device, playing without music: " << Mix_GetError() << std::endl;
         return false;
     }
-    Mix_VolumeMusic(MIX_VOLUME);
+    Mix_VolumeMusic(MUSIC_VOLUME);
     return true;
 }
 

@@ -34,13 +34,14 @@ void give_back_large_pictures();
 void start();
 // Shuts down what `start` started.
 void stop();
-// The volume, of SDL_mixer's 128, at which the music and every effect play:
-// half, 6 dB under full scale. The music alone peaks 1.5 dB under full scale;
-// a blast that breaks a stone and hits an enemy, with a pickup and a fuse,
-// over the music sums to 3 to 4 dB above full scale: at full volume they clip.
-inline constexpr int MIX_VOLUME = 64;
+// The volumes, of SDL_mixer's 128, of the music and of every effect channel.
+// The music plays 9 dB under full scale, about -23 LUFS, so that every effect,
+// made about -12 LUFS at its loudest and never peaking over -6 dBFS, stands
+// 6 dB or more over the music's loudest moments; the effects play as made.
+inline constexpr int MUSIC_VOLUME = 45;
+inline constexpr int EFFECT_VOLUME = 128;
 // Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples,
-// with the music at MIX_VOLUME. Returns false, after saying so on standard
+// with the music at MUSIC_VOLUME. Returns false, after saying so on standard
 // output, when no device opens.
 bool open_audio();
 // Closes the audio device and the audio subsystem, however often they were

@@ -20,14 +20,15 @@ TEST(AudioDevice, MissingDeviceIsReportedInOneLineAndNotFatal) {
     EXPECT_EQ(output.find('\n'), output.size() - 1);
 }
 
-// The music and the effects are mixed under full scale, so the music's loudest
-// notes with a few effects over them do not clip.
-TEST(AudioDevice, MusicAndEveryEffectChannelPlayAtTheMixVolume) {
+// The music plays under full scale and under the effects, so every effect
+// stands over it and the music with a few effects over it does not clip.
+TEST(AudioDevice, MusicPlaysUnderTheEffectChannels) {
     ASSERT_TRUE(media::open_audio());
     MixerEffectChannels channels(true);
-    EXPECT_LT(media::MIX_VOLUME, MIX_MAX_VOLUME);
-    EXPECT_EQ(Mix_VolumeMusic(-1), media::MIX_VOLUME);
+    EXPECT_LT(media::MUSIC_VOLUME, media::EFFECT_VOLUME);
+    EXPECT_LE(media::EFFECT_VOLUME, MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_VolumeMusic(-1), media::MUSIC_VOLUME);
     for (int channel = 0; channel < MixerEffectChannels::CHANNELS; ++channel) {
-        EXPECT_EQ(Mix_Volume(channel, -1), media::MIX_VOLUME) << "channel " << channel;
+        EXPECT_EQ(Mix_Volume(channel, -1), media::EFFECT_VOLUME) << "channel " << channel;
     }
 }

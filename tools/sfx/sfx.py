@@ -22,11 +22,15 @@ import zlib
 import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "music"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import synth  # noqa: E402  (the music synthesiser, next door)
+import loudness  # noqa: E402
 
 RATE = 22050
 FADE = 64            # every effect fades to exact silence over its last samples
-WINDOW = 0.05        # seconds: the short-term loudness window
+WINDOW = 0.05        # seconds: the RMS window of the table's "loudest 50 ms"
+CEILING = -6.0       # dBFS: no effect peaks higher, so a few at once over the music keep clear of full scale
+LIMIT_HOLD = 0.002   # seconds the limiter looks ahead and holds, so it bends no single wave
 
 
 class SheetError(Exception):
@@ -256,10 +260,35 @@ def render_effect(name, header, layers, kit):
     # remove DC and sub rumble like the music's master filter, then fade out
     out = band(out, 30.0, 9000.0)
     out[-FADE:] *= np.linspace(1.0, 0.0, FADE)
-    loud = short_term_peak_rms(out)
-    if loud <= 0:
+    if np.max(np.abs(out)) <= 0:
         raise SheetError("effect %s is silent" % name)
-    return out * (10.0 ** (header["loudness"] / 20.0) / loud)
+    # Scale to the sheet's loudness and hold the peaks under the ceiling;
+    # limiting takes some loudness away, so scale and limit again until the
+    # loudness settles.
+    for _ in range(6):
+        out = limit(out * 10.0 ** ((header["loudness"] - heard_loudness(out)) / 20.0))
+    return out
+
+
+def heard_loudness(mono):
+    """Loudness in LUFS of the effect's loudest 100 ms, as the mixer plays it
+    on both sides of the stereo output."""
+    both = loudness.k_weight(np.stack([mono, mono], axis=1), RATE)
+    power = loudness.block_power(both, RATE, loudness.BLOCK_SHORT, 1.0 / RATE)
+    return float(loudness.power_to_lufs(np.max(power)))
+
+
+def limit(x):
+    """Pulls the peaks down to CEILING with a gain that never rises above what
+    any sample within LIMIT_HOLD needs, then eases: no overshoot, no clicks."""
+    ceiling = 10.0 ** (CEILING / 20.0)
+    need = np.minimum(1.0, ceiling / np.maximum(np.abs(x), 1e-12))
+    r = int(LIMIT_HOLD * RATE)
+    padded = np.pad(need, r, constant_values=1.0)
+    windows = np.lib.stride_tricks.sliding_window_view(padded, 2 * r + 1)
+    held = np.pad(windows.min(axis=1), r, constant_values=1.0)
+    gain = np.convolve(held, np.ones(2 * r + 1) / (2 * r + 1), mode="valid")
+    return x * gain
 
 
 def short_term_peak_rms(x):
@@ -301,8 +330,8 @@ def main(argv):
             continue
         mono = render_effect(name, header, layers, kit)
         write_wav(os.path.join(args.out_dir, name + ".wav"), mono)
-        print("%-14s %.3f s  peak %6.2f dBFS  loudness %6.2f dBFS (loudest 50 ms)  rms %6.2f dBFS"
-              % (name, len(mono) / RATE, db(np.max(np.abs(mono))), db(short_term_peak_rms(mono)),
+        print("%-14s %.3f s  peak %6.2f dBFS  loudness %6.2f LUFS (loudest 100 ms)  rms %6.2f dBFS"
+              % (name, len(mono) / RATE, db(np.max(np.abs(mono))), heard_loudness(mono),
                  db(np.sqrt(np.mean(mono ** 2)))))
     return 0
 
