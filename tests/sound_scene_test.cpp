@@ -1,20 +1,24 @@
 // The sound effects of real scenes, frame by frame, as the harness's channels hear them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/music_manager.hpp"
+#include "base/res.hpp"
 #include "harness/game_harness.hpp"
 #include "main_menu/main_menu.hpp"
 #include "sprites/bomb.hpp"
+#include "sprites/bossdoor.hpp"
 #include "sprites/door.hpp"
 #include "sprites/enemy_saber.hpp"
 #include "sprites/key.hpp"
 #include "sprites/player.hpp"
 #include "sprites/stone.hpp"
+#include "sprites/weapons.hpp"
 
 namespace {
 
@@ -136,7 +140,81 @@ TEST_F(SoundScene, AKeyUnlocksTheDoorAndThePlayerWalksThrough) {
     ASSERT_GT(pickup, 0);
     // The door looks at the keys right after the player, in the frame of the pickup.
     EXPECT_EQ(heard_in(pickup), (Heard{"pickup_key", "door_unlocks"}));
-    EXPECT_EQ(harness.effects.started.size(), 2u) << "walking through an open door is silent";
+    const int passed = first_frame_of("door_passed");
+    EXPECT_GT(passed, pickup);
+    EXPECT_EQ(heard_in(passed), (Heard{"door_passed"}));
+    EXPECT_EQ(harness.effects.started.size(), 3u);
+}
+
+// Going through a door is heard once, in the frame that asks for the next
+// room; a door that stays shut only knocks.
+TEST_F(SoundScene, PassingADoorIsHeardOncePerPass) {
+    struct Case {
+        const char* what;
+        std::function<SpritePtr()> door;
+        int boss_keys;
+        const char* room_after;
+        Heard heard;
+    };
+    const std::vector<Case> cases = {
+        {"open door", [] { return std::make_shared<Door>("RIGHT", "beyond"); }, 0, "beyond", {"door_passed"}},
+        {"boss door with its key", [] { return std::make_shared<Bossdoor>("RIGHT", "beyond", 1); }, 1, "beyond",
+         {"door_unlocks", "door_passed"}},
+        {"locked door", [] { return std::make_shared<Door>("RIGHT", "beyond", 1); }, 0, "hall", {"locked"}},
+        {"boss door without its key", [] { return std::make_shared<Bossdoor>("RIGHT", "beyond", 1); }, 0, "hall",
+         {"locked"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.effects.started.clear();
+        auto player = play_in_hall({10, 4}, Facing::FACING_RIGHT, {c.door()});
+        player->boss_keys = c.boss_keys;
+        harness.hold({KeyboardKey::Right}, 40);
+        EXPECT_EQ(harness.game().current_room->name, c.room_after);
+        Heard all;
+        for (const auto& start : harness.effects.started) all.insert(start.name);
+        EXPECT_EQ(all, c.heard);
+        if (const int passed = first_frame_of("door_passed")) {
+            EXPECT_EQ(heard_in(passed).count("door_passed"), 1u);
+        }
+    }
+}
+
+// A room with another track changes the music in the very frame the player
+// enters it: one load, no stop before it that would leave a gap (the stream
+// itself fades the old track out under the new one).
+TEST_F(SoundScene, TheNextRoomsTrackStartsInTheFrameThePlayerEntersIt) {
+    play_in_hall({11, 4}, Facing::FACING_RIGHT, {std::make_shared<Door>("RIGHT", "beyond")});
+    harness.game().floors.front()->rooms.back()->music = "bosslevelsoundtrack";
+    harness.step();
+    harness.music.calls.clear();
+    for (int frame = 0; frame < 40 && harness.game().current_room->name == "hall"; ++frame) {
+        harness.step({}, {KeyboardKey::Right});
+        if (harness.game().current_room->name == "hall") EXPECT_TRUE(harness.music.calls.empty());
+    }
+    ASSERT_EQ(harness.game().current_room->name, "beyond");
+    EXPECT_EQ(harness.music.calls, std::vector<std::string>{"load " + res::SOUND_DIR + "bosslevelsoundtrack.ogg"});
+}
+
+// Taking up the other weapon is heard; a swap the cooldown refuses, or with
+// nothing else to take, is not.
+TEST_F(SoundScene, SwappingTheWeaponIsHeardWhenTheWeaponChanges) {
+    const RawEvent swap_key = RawEvent::key_down(KeyboardKey::E);
+    auto player = play_in_hall({6, 4}, Facing::FACING_RIGHT, {});
+    harness.step();
+
+    harness.step({swap_key});
+    EXPECT_EQ(heard(), (Heard{"weapon_swap"}));
+    harness.step({swap_key});  // the swap's cooldown still runs
+    EXPECT_TRUE(heard().empty());
+    harness.step({swap_key}, {}, STEP);
+    EXPECT_EQ(heard(), (Heard{"weapon_swap"}));
+    EXPECT_EQ(player->selected_weapon, player->weapon_list.front().get()) << "back to the first weapon";
+
+    player->arm(make_weapons<Sword>());
+    harness.step({}, {}, STEP);
+    harness.step({swap_key});
+    EXPECT_TRUE(heard().empty()) << "one weapon: nothing to take up";
 }
 
 TEST_F(SoundScene, WalkingAgainstALockedDoorKnocksOncePerArrival) {

@@ -24,6 +24,8 @@ enum class SoundEffect {
     DOOR_UNLOCKS,  // a locked door opens for the player, the first time only
     LOCKED,        // the player walks against a door that stays shut
     STAIRS,        // the player takes a stair
+    DOOR_PASSED,   // the player walks through a door into the next room
+    WEAPON_SWAP,   // the player takes up the other weapon
     MENU_MOVE,     // the menu's selection moves
     MENU_CHOOSE,   // a menu entry is chosen
 };
@@ -33,7 +35,8 @@ inline constexpr std::array ALL_SOUND_EFFECTS = {
     SoundEffect::ENEMY_DIES,   SoundEffect::HURT,         SoundEffect::PLAYER_DIES, SoundEffect::BOMB_LAID,
     SoundEffect::FUSE,         SoundEffect::EXPLOSION,    SoundEffect::STONE_PUSHED, SoundEffect::STONE_BREAKS,
     SoundEffect::PICKUP_KEY,   SoundEffect::PICKUP_HEART, SoundEffect::PICKUP_ITEM, SoundEffect::DOOR_UNLOCKS,
-    SoundEffect::LOCKED,       SoundEffect::STAIRS,       SoundEffect::MENU_MOVE,   SoundEffect::MENU_CHOOSE,
+    SoundEffect::LOCKED,       SoundEffect::STAIRS,       SoundEffect::DOOR_PASSED, SoundEffect::WEAPON_SWAP,
+    SoundEffect::MENU_MOVE,    SoundEffect::MENU_CHOOSE,
 };
 
 // The effect's file name without its ".ogg".
@@ -57,6 +60,8 @@ constexpr std::string_view sound_effect_name(SoundEffect effect) {
         case SoundEffect::DOOR_UNLOCKS: return "door_unlocks";
         case SoundEffect::LOCKED: return "locked";
         case SoundEffect::STAIRS: return "stairs";
+        case SoundEffect::DOOR_PASSED: return "door_passed";
+        case SoundEffect::WEAPON_SWAP: return "weapon_swap";
         case SoundEffect::MENU_MOVE: return "menu_move";
         case SoundEffect::MENU_CHOOSE: return "menu_choose";
     }

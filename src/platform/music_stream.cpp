@@ -1,7 +1,9 @@
 #include "platform/music_stream.hpp"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/file_check.hpp"
@@ -19,6 +21,19 @@ std::optional<std::string> file_problem(const std::string& path) {
         return refused.reason();
     }
     return std::nullopt;
+}
+
+// The device SDL_mixer opened: the one that is not stopped, or 0.
+SDL_AudioDeviceID mixer_device() {
+    for (SDL_AudioDeviceID id = 1; id < 16; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    }
+    return 0;
+}
+
+void fade_output(void* fade, Uint8* stream, int bytes) {
+    static_assert(sizeof(std::int16_t) * 2 == 4, "stereo frames of 16-bit samples");
+    static_cast<TrackChangeFade*>(fade)->process(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
 
 bool audio_is_open() {
@@ -39,7 +54,24 @@ std::optional<std::string> track_problem(const std::string& path) {
     return std::nullopt;
 }
 
-MixerMusicStream::MixerMusicStream(bool audio_open) : audio_open_(audio_open) {}
+MixerMusicStream::MixerMusicStream(bool audio_open)
+    : audio_open_(audio_open), fade_(audio_open ? std::make_unique<TrackChangeFade>() : nullptr) {
+    // The output is signed 16-bit stereo (media::open_audio), the fade's format.
+    if (fade_) Mix_SetPostMix(fade_output, fade_.get());
+}
+
+MixerMusicStream::~MixerMusicStream() {
+    if (fade_) Mix_SetPostMix(nullptr, nullptr);
+}
+
+template <class Cut>
+void MixerMusicStream::cut(Cut&& cut_music) {
+    const SDL_AudioDeviceID device = mixer_device();
+    if (device != 0) SDL_LockAudioDevice(device);
+    cut_music();
+    if (fade_) fade_->mark_change();
+    if (device != 0) SDL_UnlockAudioDevice(device);
+}
 
 void MixerMusicStream::HaltAndFree::operator()(_Mix_Music* music) const {
     Mix_HaltMusic();
@@ -53,18 +85,20 @@ void MixerMusicStream::load_and_loop(const std::string& path) {
     if (loaded == nullptr) {
         throw std::runtime_error("Cannot load music " + file_check::readable(path, 200) + ": " + Mix_GetError());
     }
-    Mix_HaltMusic();
-    music_.reset(loaded);
-    looping_ = Mix_PlayMusic(music_.get(), -1) == 0;
+    cut([this, loaded] {
+        Mix_HaltMusic();
+        music_.reset(loaded);
+        looping_ = Mix_PlayMusic(music_.get(), -1) == 0;
+    });
 }
 
 void MixerMusicStream::stop() {
     looping_ = false;
-    if (audio_open_) Mix_HaltMusic();
+    if (audio_open_) cut([] { Mix_HaltMusic(); });
 }
 
 void MixerMusicStream::loop_loaded() {
-    if (audio_open_ && music_ != nullptr) looping_ = Mix_PlayMusic(music_.get(), -1) == 0;
+    if (audio_open_ && music_ != nullptr) cut([this] { looping_ = Mix_PlayMusic(music_.get(), -1) == 0; });
 }
 
 std::optional<std::string> MixerMusicStream::fell_silent() {

@@ -4,10 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/track_fade.hpp"
+
 struct _Mix_Music;
 
 // The mixer's one music stream. The game asks it to load and loop a track,
-// to stop, and to start again whatever it loaded last.
+// to stop, and to start again whatever it loaded last. Each of these cuts
+// the music at once: the next track starts when asked, and what played
+// before fades out over a few milliseconds, so a cut never clicks.
 class MusicStream {
 public:
     virtual ~MusicStream() = default;
@@ -27,6 +31,9 @@ public:
 class MixerMusicStream final : public MusicStream {
 public:
     explicit MixerMusicStream(bool audio_open);
+    ~MixerMusicStream() override;
+    MixerMusicStream(MixerMusicStream&&) noexcept = default;
+    MixerMusicStream& operator=(MixerMusicStream&&) = delete;
     void load_and_loop(const std::string& path) override;
     void stop() override;
     void loop_loaded() override;
@@ -40,9 +47,17 @@ private:
     struct HaltAndFree {
         void operator()(_Mix_Music* music) const;
     };
+    // Cuts the music under the audio lock and marks the cut for the fade,
+    // so the buffer after the cut is the one that fades.
+    template <class Cut>
+    void cut(Cut&& cut_music);
+
     bool audio_open_;
     // Whether the loaded track should be sounding now.
     bool looping_ = false;
+    // Fades the mixer's output across every cut; it stays where the audio
+    // thread found it however the stream moves.
+    std::unique_ptr<TrackChangeFade> fade_;
     // One owner of the decoded track, so the stream moves but never copies.
     std::unique_ptr<_Mix_Music, HaltAndFree> music_;
 };

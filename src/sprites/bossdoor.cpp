@@ -27,5 +27,5 @@ void Bossdoor::update(Context& context) {
         return;
     }
     if (was_locked != 0) context.play_sound(SoundEffect::DOOR_UNLOCKS);
-    context.change_room = next_room;
+    pass(context);
 }

@@ -104,6 +104,11 @@ void Doorway::refuse(Context& context) {
     context.play_sound(SoundEffect::LOCKED);
 }
 
+void Doorway::pass(Context& context) const {
+    context.change_room = next_room;
+    context.play_sound(SoundEffect::DOOR_PASSED);
+}
+
 bool is_door_center(const Sprites& sprites, const Position& tile) {
     for (const SpritePtr& sprite : sprites.find_by_type(SpriteType::DOOR)) {
         const auto* door = dynamic_cast<const Doorway*>(sprite.get());
@@ -127,7 +132,7 @@ void Door::update(Context& context) {
         if (locked) {
             refuse(context);
         } else {
-            context.change_room = next_room;
+            pass(context);
         }
         return;
     }

@@ -39,6 +39,8 @@ protected:
     void refuse(Context& context);
     // The centre is free again: the next arrival may knock.
     void centre_left() { refused_ = false; }
+    // Asks for the next room, with the sound of the player going through.
+    void pass(Context& context) const;
 
 private:
     Position center_{0, 0};

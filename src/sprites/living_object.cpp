@@ -65,17 +65,18 @@ void LivingObject::arm(WeaponList weapons) {
     selected_weapon = weapon_list.empty() ? nullptr : weapon_list.front().get();
 }
 
-void LivingObject::swap() {
-    if (move_cooldown_current > 0 || weapon_list.empty()) return;
+bool LivingObject::swap() {
+    if (move_cooldown_current > 0 || weapon_list.empty()) return false;
     const auto current = std::find_if(weapon_list.begin(), weapon_list.end(),
                                       [this](const auto& weapon) { return weapon.get() == selected_weapon; });
     const std::size_t old_index = static_cast<std::size_t>(current - weapon_list.begin());
     std::size_t next = old_index + 1;
     if (next >= weapon_list.size()) next = 0;
-    if (next == old_index) return;
+    if (next == old_index) return false;
     selected_weapon = weapon_list[next].get();
     moving = false;
     move_cooldown_current = move_cooldown();
+    return true;
 }
 
 void LivingObject::update(Context& context) {

@@ -28,8 +28,8 @@ public:
     virtual void move(Facing direction, Context& context);
     // Takes these weapons and holds the first.
     void arm(WeaponList weapons);
-    // Selects the next weapon of weapon_list.
-    void swap();
+    // Selects the next weapon of weapon_list; whether another one was taken up.
+    bool swap();
     // The per-frame timers: animation, flashes, cooldown and attack phase.
     void update(Context& context) override;
     bool can_attack(Context& context, SpriteType sprite_type) const;

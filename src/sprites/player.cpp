@@ -64,7 +64,9 @@ void Player::update(Context& context) {
 
 void Player::handle(InputEvent event, Context& context) {
     switch (event) {
-        case InputEvent::SWAP: swap(); break;
+        case InputEvent::SWAP:
+            if (swap()) context.play_sound(SoundEffect::WEAPON_SWAP);
+            break;
         case InputEvent::ATTACK: attack(context, SpriteType::ENEMY); break;
         case InputEvent::BOMB: bomb(context); break;
         case InputEvent::MOVE_UP: move(Facing::FACING_UP, context); break;

@@ -40,6 +40,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import xgame  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 FLOORS = os.path.join(HERE, "check_floors")
@@ -59,6 +62,13 @@ STEP_HOLD = 0.15
 PRESS_HOLD = 0.1  # Space, E and Q act on the press itself
 REST = 0.15       # after every key, before the next
 RUN_LIMIT = 120  # seconds before timeout ends a stuck game
+
+# The mix a player can hear: every effect's loudest 100 ms at least MARGIN_DB
+# over the music in the same 100 ms, and a minute of play between these
+# integrated loudnesses.
+MARGIN_DB = loudness.MARGIN_DB
+LOUDNESS_RANGE = (-20.0, -16.0)  # LUFS
+MINUTE = 60 * RATE
 
 
 # ---------------------------------------------------------------- the walk
@@ -124,16 +134,17 @@ def game_steps():
     s += [walk("Left", 4), Step("Down", 0.9, [Expect("spit", "archer 3 tiles away", "spit", 0.3, 2.0),
                                                Expect("hurt", "archer's spit", "hurt", 0.4, 2.6)]), wait(0.9)]
     s += [walk("Up", 4), wait(0.2)]
-    s += [press("e"), wait(0.2), press("space", Expect("bow shot", "player looses an arrow", "bow_shot", -0.1, 1.2),
-                                       Expect("hit", "arrow on a shielder (5 lives)", "hit", 0.0, 1.5)),
-          wait(0.4), press("e"), wait(0.3)]
+    s += [press("e", Expect("weapon swap", "player takes up the bow", "weapon_swap")), wait(0.2),
+          press("space", Expect("bow shot", "player looses an arrow", "bow_shot", -0.1, 1.2),
+                Expect("hit", "arrow on a shielder (5 lives)", "hit", 0.0, 1.5)),
+          wait(0.4), press("e", Expect("weapon swap", "back to the sword", "weapon_swap")), wait(0.3)]
     s += [press("q", Expect("bomb laid", "player lays a bomb", "bomb_laid"),
                 Expect("fuse", "bomb's last second", "fuse", 0.85, 1.5),
                 Expect("explosion", "bomb blasts", "explosion", 1.85, 2.5),
                 Expect("stone breaks", "cracked stone in the blast", "stone_breaks", 1.85, 2.5),
                 Expect("hit", "blast on a shielder (5 lives)", "hit", 1.85, 2.5)),
           walk("Right", 7, Expect("pickup", "heart", "pickup_heart", 0.5, 1.7)), wait(0.6)]
-    s += [walk("Down", 1), step("Right")]
+    s += [walk("Down", 1), step("Right", Expect("door passed", "into the saber's room", "door_passed"))]
     # room01, in the left doorway facing right; the saber comes along row 4
     s += [press("space", Expect("sword swing", "player's sword", "sword_swing"),
                 Expect("hit", "sword on the saber (3 lives)", "hit", 0.0, 3.3),
@@ -144,6 +155,7 @@ def game_steps():
     s += [walk("Left", 3), walk("Down", 1, Expect("pickup", "boss key", "pickup_key")), wait(0.4), walk("Up", 1)]
     # through the boss door, over the damage-up in room02 onto its stair
     s += [Step("Right", 1.8, [Expect("door unlocks", "boss door, passed with its key", "door_unlocks", 0.1, 1.0),
+                              Expect("door passed", "through the boss door", "door_passed", 0.1, 1.0),
                               Expect("pickup", "damage-up", "pickup_item", 0.4, 1.5),
                               Expect("stairs", "player takes the stair", "stairs", 0.7, 2.0)]), wait(0.5)]
     # floor 01: two bombs on the way down, both laid on one tile
@@ -411,7 +423,7 @@ def music_headroom(output, marks, effects_only, tracks):
     first = marks[0][1]
     loud = np.flatnonzero(np.abs(output[:first]).max(axis=1) > 0)
     if len(loud) == 0 or effects_only is None:
-        return
+        return None
     begin = int(loud[0])
     length = min(first - begin, RATE)
     best = None
@@ -432,6 +444,7 @@ def music_headroom(output, marks, effects_only, tracks):
             peaks.append(np.max(np.abs(effects_only + music_gain * track[(index + offset) % len(track)])))
         print("  the 'on' run's effects over %s at every half-second offset (%d): peak %.1f dBFS at worst, "
               "%.1f dBFS median" % (name, len(peaks), db(max(peaks)), db(float(np.median(peaks)))))
+    return music_gain
 
 
 def check_music(marks, output, templates, gain):
@@ -443,7 +456,7 @@ def check_music(marks, output, templates, gain):
                   if x + len(t) <= len(mono)]
         return [(float(np.dot(mono[x: x + len(t)], t)) / float(np.dot(t, t)), x) for x in starts]
 
-    bests = []
+    bests = []  # (expectation, action's sample, (gain, start), music alone)
     for step_, at in marks:
         for e in step_.expect:
             t = templates[e.effect]
@@ -481,7 +494,104 @@ def check_music(marks, output, templates, gain):
         print("FAIL: the mix saturates")
     if not found_all:
         print("FAIL: not every moment's effect was found over the music")
-    return full == 0 and found_all
+    heard_ok = heard_over_music(output, marks, bests, templates)
+    return full == 0 and found_all and heard_ok
+
+
+def to_unit(x):
+    """16-bit scale samples as the loudness measure takes them, full scale 1."""
+    return np.atleast_2d(np.asarray(x, dtype=float).T).T / 32768.0
+
+
+def heard_over_music(output, marks, bests, templates):
+    """How loud the mix is, and how far each moment's effect stands over the music it met.
+
+    The effects found are subtracted from the output; what is left is the music (and any sound
+    no moment expects, which only makes the music seem louder). Each effect's loudest 100 ms
+    is set against those same 100 ms of the music."""
+    first = marks[0][1]
+    minute = output[first: first + MINUTE]
+    lufs = loudness.integrated(to_unit(minute), RATE)
+    print("\nLoudness of the mix over %.0f s of play from the first key: %.1f LUFS integrated (goal %.0f to %.0f)."
+          % (len(minute) / RATE, lufs, LOUDNESS_RANGE[0], LOUDNESS_RANGE[1]))
+    music = output.copy()
+    placed = {}
+    for e, _, (g, x), _ in bests:
+        placed[(e.effect, x)] = g
+    for (effect, x), g in placed.items():
+        t = templates[effect]
+        n = min(len(t), len(music) - x)
+        music[x: x + n] -= g * t[:n, None]
+    w = int(loudness.BLOCK_SHORT * RATE)
+    print("\n| Effect | Moment | Effect's loudest 100 ms | Music in those 100 ms | Margin |\n|---|---|---|---|---|")
+    worst = None
+    for e, _, (g, x), _ in bests:
+        fx = loudness.k_weight(to_unit(np.repeat(g * templates[e.effect][:, None], 2, axis=1)), RATE)
+        power = loudness.block_power(fx, RATE, loudness.BLOCK_SHORT, 1.0 / RATE)
+        p = int(np.argmax(power))
+        fx_lufs = float(loudness.power_to_lufs(power[p]))
+        lo = max(0, x + p - RATE // 2)  # some music before the window, so the filters settle
+        around = loudness.k_weight(to_unit(music[lo: x + p + w]), RATE)[x + p - lo:]
+        music_lufs = float(loudness.power_to_lufs(np.sum(around ** 2) / w))
+        margin = fx_lufs - music_lufs
+        worst = margin if worst is None else min(worst, margin)
+        print("| %s | %s | %.1f LUFS | %.1f LUFS | %+.1f dB |" % (e.row, e.case, fx_lufs, music_lufs, margin))
+    ok = True
+    if worst is not None:
+        print("Worst margin of an effect over the music it met: %+.1f dB (goal %+.0f dB)." % (worst, MARGIN_DB))
+        if worst < MARGIN_DB:
+            print("FAIL: an effect does not stand %.0f dB over the music" % MARGIN_DB)
+            ok = False
+    if not LOUDNESS_RANGE[0] <= lufs <= LOUDNESS_RANGE[1]:
+        print("FAIL: the mix's loudness is outside the goal")
+        ok = False
+    return ok
+
+
+def track_change_step(output, marks, tracks, music_gain):
+    """The first change of track, from the menu's music to the first room's: where the new
+    track starts (the mixer buffer whose output matches its opening best) and the largest
+    step between neighbouring samples there, against the music's own in the 2 s before."""
+    chosen = next((at for step_, at in marks if any(e.effect == "menu_choose" for e in step_.expect)), None)
+    if chosen is None or "levelsoundtrack" not in tracks:
+        return True
+    opening = music_gain * tracks["levelsoundtrack"][: RATE // 4]
+    best = None
+    for x in range(chosen // 512 * 512, min(chosen + 3 * RATE, len(output) - len(opening)), 512):
+        a = output[x: x + len(opening)]
+        rho = float(np.sum(a * opening)) / (np.sqrt(float(np.sum(a * a)) * float(np.sum(opening ** 2))) + 1e-9)
+        if best is None or rho > best[0]:
+            best = (rho, x)
+    if best is None:
+        return True
+    rho, x = best
+    steps = np.max(np.abs(np.diff(output, axis=0)), axis=1)
+    at_change = float(np.max(steps[x - 64: x + 256]))
+    before = float(np.max(steps[x - 2 * RATE: x - 512]))
+    print("\nThe first room's track starts at %.2f s, %d ms after the choice (correlation %.2f): largest step "
+          "between samples there %d, the music's own largest in the 2 s before %d."
+          % (x / RATE, round((x - chosen) * 1000 / RATE), rho, at_change, before))
+    if at_change > before:
+        print("FAIL: the change of track clicks")
+        return False
+    return True
+
+
+def margins_over_tracks(templates, effect_gain, music_gain, tracks):
+    """Every effect, at the gain the game plays it, started at every 50 ms of every track at the
+    music's gain in the game: its loudest 100 ms against the music's in those 100 ms."""
+    print("\n| Effect | Worst margin over the four tracks | Median |\n|---|---|---|")
+    ok = True
+    unit_tracks = [to_unit(music_gain * t) for t in tracks.values()]
+    for name, t in sorted(templates.items()):
+        fx = to_unit(np.repeat(effect_gain * t[:, None], 2, axis=1))
+        margins = np.concatenate([loudness.effect_margins(fx, track, RATE)[0] for track in unit_tracks])
+        worst = float(np.min(margins))
+        print("| %s | %+.1f dB | %+.1f dB |" % (name, worst, float(np.median(margins))))
+        if worst < MARGIN_DB:
+            print("FAIL: %s falls under %.0f dB over the music" % (name, MARGIN_DB))
+            ok = False
+    return ok
 
 
 def main():
@@ -535,7 +645,10 @@ def main():
                         passed = check_off(marks, output, templates)
                     else:
                         passed = check_music(marks, output, templates, gain)
-                        music_headroom(output, marks, effects_only, tracks)
+                        music_gain = music_headroom(output, marks, effects_only, tracks)
+                        if music_gain is not None:
+                            passed &= margins_over_tracks(templates, gain, music_gain, tracks)
+                            passed &= track_change_step(output, marks, tracks, music_gain)
                     sys.stdout.flush()
                     if passed:
                         break
