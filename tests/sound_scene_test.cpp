@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/music_manager.hpp"
-#include "base/res.hpp"
 #include "harness/game_harness.hpp"
 #include "main_menu/main_menu.hpp"
 #include "sprites/bomb.hpp"
@@ -190,10 +189,14 @@ TEST_F(SoundScene, TheNextRoomsTrackStartsInTheFrameThePlayerEntersIt) {
     harness.music.calls.clear();
     for (int frame = 0; frame < 40 && harness.game().current_room->name == "hall"; ++frame) {
         harness.step({}, {KeyboardKey::Right});
-        if (harness.game().current_room->name == "hall") EXPECT_TRUE(harness.music.calls.empty());
+        if (harness.game().current_room->name == "hall") {
+            EXPECT_TRUE(harness.music.calls.empty());
+        }
     }
     ASSERT_EQ(harness.game().current_room->name, "beyond");
-    EXPECT_EQ(harness.music.calls, std::vector<std::string>{"load " + res::SOUND_DIR + "bosslevelsoundtrack.ogg"});
+    std::string load = "load ";
+    load += MusicManager::track_path("bosslevelsoundtrack");
+    EXPECT_EQ(harness.music.calls, std::vector<std::string>{load});
 }
 
 // Taking up the other weapon is heard; a swap the cooldown refuses, or with
