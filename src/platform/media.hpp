@@ -35,11 +35,13 @@ void start();
 // Shuts down what `start` started.
 void stop();
 // The volumes, of SDL_mixer's 128, of the music and of every effect channel.
-// The music plays 9 dB under full scale, about -23 LUFS, so that every effect,
-// made about -12 LUFS at its loudest and never peaking over -6 dBFS, stands
-// 6 dB or more over the music's loudest moments; the effects play as made.
-inline constexpr int MUSIC_VOLUME = 45;
-inline constexpr int EFFECT_VOLUME = 128;
+// Every effect is made about -12 LUFS at its loudest and never peaks over
+// -6 dBFS; the music plays 9 dB under the effects, so every effect stands
+// 6 dB or more over the music's loudest moments. Both play 4 dB down, so a
+// blast that breaks a stone and hits an enemy, over the music, stays under
+// full scale (at full volume those three alone reach +1.3 dBFS).
+inline constexpr int MUSIC_VOLUME = 28;
+inline constexpr int EFFECT_VOLUME = 80;
 // Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples,
 // with the music at MUSIC_VOLUME. Returns false, after saying so on standard
 // output, when no device opens.

@@ -119,17 +119,30 @@ def stereo(x):
     return np.repeat(x, 2, axis=1) if x.shape[1] == 1 else x
 
 
+class LoopedEnergy:
+    """A looping track's K-weighted energy, summed from its start, so that
+    the loudness of any 100 ms of it is one subtraction."""
+
+    def __init__(self, track, rate):
+        self.length = len(track)
+        w = int(round(BLOCK_SHORT * rate))
+        looped = k_weight(np.concatenate([track, track[:w]]), rate)
+        self.cumulative = np.concatenate([[0.0], np.cumsum(np.sum(looped ** 2, axis=1))])
+
+
 def effect_margins(effect, track, rate):
     """The effect's loudest 100 ms against the music in those 100 ms, for a
-    start at every STEP of the looping track: a list of dB margins."""
+    start at every STEP of the looping track (samples or LoopedEnergy): a
+    list of dB margins, and the effect's loudness."""
+    if not isinstance(track, LoopedEnergy):
+        track = LoopedEnergy(track, rate)
     fx = k_weight(effect, rate)
     fx_power = block_power(fx, rate, BLOCK_SHORT, 1.0 / rate)
     at = int(np.argmax(fx_power))
     fx_loud = power_to_lufs(fx_power[at])
     w = int(round(BLOCK_SHORT * rate))
-    looped = k_weight(np.concatenate([track, track[:w]]), rate)
-    e = np.concatenate([[0.0], np.cumsum(np.sum(looped ** 2, axis=1))])
-    starts = (np.arange(0, len(track), int(STEP * rate)) + at) % len(track)
+    e = track.cumulative
+    starts = (np.arange(0, track.length, int(STEP * rate)) + at) % track.length
     music = power_to_lufs((e[starts + w] - e[starts]) / w)
     return fx_loud - music, fx_loud
 
@@ -164,6 +177,7 @@ def main(argv):
         for path in sorted(glob.glob(os.path.join(args.sound_dir, "*.ogg"))):
             x, rate = decode(path, tmp)
             tracks[os.path.basename(path)[:-4]] = x * music_gain
+        energies = [LoopedEnergy(x, rate) for x in tracks.values()]
         print("| Track | Integrated | Loudest 100 ms | Peak |")
         print("|---|---|---|---|")
         for name, x in tracks.items():
@@ -176,7 +190,7 @@ def main(argv):
             name = os.path.basename(path)[:-4]
             fx = stereo(decode(path, tmp)[0]) * effect_gain
             margins = []
-            for track in tracks.values():
+            for track in energies:
                 m, fx_loud = effect_margins(fx, track, rate)
                 margins.append(m)
             margins = np.concatenate(margins)
