@@ -53,8 +53,19 @@ WEB_PORTS ?= $(WEB_BUILD)/deps
 WEB_ENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 VERSION := $(shell sed -n 's/^project.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
+# The Windows release: cross-built with Debian's MinGW-w64 against libraries
+# built from Debian's source packages (tools/ports/), and its test under Wine.
+WINDOWS_PACKAGES := cmake make python3 dpkg-dev fonts-dotgothic16 debian-archive-keyring \
+	g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+WINDOWS_TEST_PACKAGES := wine wine64 xvfb openbox xdotool imagemagick python3-numpy python3-pil \
+	libgtest-dev
+# Where the Windows libraries are built and kept; a second `make windows` reuses them.
+WINDOWS_DEPS ?= build-windows/deps
+WINDOWS_VERSION := $(shell grep -o 'Telmarch2 VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+WINDOWS_ZIP := build-windows/telmarch-$(WINDOWS_VERSION)-windows-x64.zip
+
 .PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
-	web-deps web-test-deps web web-zip web-test bench-web
+	web-deps web-test-deps web web-zip web-test bench-web windows-deps windows-test-deps windows windows-test
 
 # Installs whatever of $(1) is missing.
 define install_missing
@@ -228,3 +239,33 @@ bench-web: web web-test-deps bench-deps bench-real-deps
 
 clean:
 	rm -rf build build-test build-fuzz build-deb build-web
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+windows-test-deps: windows-deps
+	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
+
+# build-windows/telmarch-<version>-windows-x64.zip: the program (one static
+# .exe), res/ with the font and its licence, the licences, README.txt.
+windows: windows-deps
+	tools/ports/build_deps.sh windows $(WINDOWS_DEPS)
+	cmake -S . -B build-windows/game -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/windows/toolchain.cmake \
+		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_DEPS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
+	cmake --build build-windows/game -j $(JOBS) --target telmarch
+	rm -f $(WINDOWS_ZIP)
+	cpack --config build-windows/game/CPackConfig.cmake -B build-windows/package
+	mv build-windows/package/$(notdir $(WINDOWS_ZIP)) $(WINDOWS_ZIP)
+	@ls -l $(WINDOWS_ZIP)
+
+# The release under Wine in a real X window (tools/ports/windows/README.md);
+# the title screen is compared with the native game's own picture of it.
+windows-test: windows windows-test-deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
+	cmake --build build -j $(JOBS) --target telmarch_screenshots
+	cd build && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null
+	/usr/bin/python3 tools/ports/windows/test_release.py $(WINDOWS_ZIP) \
+		build-windows/reference/main_menu.png build-windows/test
+
+clean:
+	rm -rf build build-test build-fuzz build-deb build-windows

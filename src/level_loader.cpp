@@ -8,6 +8,7 @@
 #include "base/music_manager.hpp"
 #include "platform/directory.hpp"
 #include "platform/file_check.hpp"
+#include "platform/utf8_path.hpp"
 #include "base/res.hpp"
 
 std::vector<std::unique_ptr<Floor>> LevelLoader::load_levels() const { return _load_floors(); }
@@ -16,7 +17,7 @@ std::vector<std::unique_ptr<Floor>> LevelLoader::_load_floors() const {
     std::error_code error;
     // No level directory at all is the same broken installation as an empty one;
     // one that is there but cannot be listed is named with its cause.
-    if (!std::filesystem::exists(res::LEVEL_DIR, error) && !error) throw LoadingFailure("Found no levels");
+    if (!std::filesystem::exists(utf8_path(res::LEVEL_DIR), error) && !error) throw LoadingFailure("Found no levels");
     std::vector<DirectoryEntry> entries;
     try {
         entries = list_directory(res::LEVEL_DIR);

@@ -3,26 +3,32 @@
 #include <filesystem>
 
 #include "build_info.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace res {
 
 std::string beside_program(const std::string& program_dir) { return program_dir + "res"; }
 
 std::string installed_for(const std::string& program_dir) {
-    return (std::filesystem::path(program_dir) / build_info::RES_FROM_PROGRAM).lexically_normal().string();
+    return utf8_string((utf8_path(program_dir) / build_info::RES_FROM_PROGRAM).lexically_normal());
 }
 
 std::optional<std::string> find_root(const std::string& program_dir) {
     for (const std::string& place : {beside_program(program_dir), installed_for(program_dir)}) {
         std::error_code error;
-        if (std::filesystem::is_directory(place, error)) return place;
+        if (std::filesystem::is_directory(utf8_path(place), error)) return place;
     }
     return std::nullopt;
 }
 
 std::string missing_root_message(const std::string& program_dir) {
-    return "Cannot find the game's data: neither " + beside_program(program_dir) + " nor " +
-           installed_for(program_dir) + " is a directory";
+    const std::string beside = beside_program(program_dir);
+    const std::string installed = installed_for(program_dir);
+    // A Windows release keeps its data beside the program only: one place to name.
+    if (utf8_path(beside).lexically_normal() == utf8_path(installed).lexically_normal()) {
+        return "Cannot find the game's data: " + beside + " is not a directory";
+    }
+    return "Cannot find the game's data: neither " + beside + " nor " + installed + " is a directory";
 }
 
 }  // namespace res

@@ -7,13 +7,15 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/utf8_path.hpp"
+
 std::vector<DirectoryEntry> list_directory(const std::string& path) {
     std::vector<DirectoryEntry> entries;
     std::error_code error;
-    auto listing = std::filesystem::directory_iterator(path, error);
+    auto listing = std::filesystem::directory_iterator(utf8_path(path), error);
     for (; !error && listing != std::filesystem::directory_iterator(); listing.increment(error)) {
         const auto& found = *listing;
-        DirectoryEntry entry{found.path().filename().string(), found.path().string(), false, false, {}};
+        DirectoryEntry entry{utf8_string(found.path().filename()), utf8_string(found.path()), false, false, {}};
         std::error_code kind_error;
         const auto status = found.status(kind_error);
         if (kind_error && kind_error != std::errc::no_such_file_or_directory) {
@@ -31,16 +33,16 @@ std::vector<DirectoryEntry> list_directory(const std::string& path) {
 
 std::string read_text(const std::string& path, std::size_t limit) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(utf8_path(path), error);
     if (error) throw std::runtime_error("Cannot read " + path + ": " + error.message());
     if (std::filesystem::is_directory(status)) throw std::runtime_error("Cannot read " + path + ": it is a directory");
     if (!std::filesystem::is_regular_file(status)) {
         throw std::runtime_error("Cannot read " + path + ": not a regular file");
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(utf8_path(path), std::ios::binary);
     if (!file) throw std::runtime_error("Cannot read " + path);
     // One byte past the limit tells a file that is too big, even one that grows.
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(utf8_path(path), error);
     std::string text;
     text.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(error ? limit : size, limit)) + 1);
     file.read(text.data(), static_cast<std::streamsize>(text.size()));

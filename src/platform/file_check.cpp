@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/utf8_path.hpp"
+
 namespace file_check {
 namespace {
 
@@ -80,11 +82,11 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 // The open regular file at `path`, or an error "<what> <path>: <the system's reason>".
 File open_regular(const std::string& path, const std::string& what) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(utf8_path(path), error);
     if (error) throw Refused(what, path, error.message());
     if (std::filesystem::is_directory(status)) throw Refused(what, path, std::strerror(EISDIR));
     if (!std::filesystem::is_regular_file(status)) throw Refused(what, path, "not a regular file");
-    File file(std::fopen(path.c_str(), "rb"), std::fclose);
+    File file(open_for_reading(path), std::fclose);
     if (!file) throw Refused(what, path, std::strerror(errno));
     return file;
 }

@@ -5,8 +5,6 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
-#include <malloc.h>
-
 #if defined(__linux__)
 #include <dlfcn.h>
 #endif
@@ -14,6 +12,8 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+
+#include "platform/system_memory.hpp"
 
 Media::Media() {
     try {
@@ -51,13 +51,7 @@ void prefer_software_present() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
-void give_back_large_pictures() {
-    // glibc raises its mmap threshold to the largest block ever freed, so after
-    // a 4K window every later picture came from the heap, which it never hands
-    // back: memory stayed at its 4K peak. A fixed threshold keeps pictures in
-    // their own mappings, returned to the system when freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-}
+void give_back_large_pictures() { system_memory::return_freed_blocks_from(256 * 1024); }
 
 void start() {
     // Both before SDL_Init: the hint must precede the first window surface.

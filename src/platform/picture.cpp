@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_check.hpp"
+#include "platform/system_memory.hpp"
 
 namespace {
 
@@ -129,21 +129,21 @@ std::shared_ptr<SDL_Surface> new_surface(int width, int height, Uint32 format) {
     const std::size_t size = pitch * static_cast<std::size_t>(height);
     if (size < kHugePage) return own(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
     const std::size_t length = size + kHugePage;
-    void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) return own(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+    void* mapping = system_memory::map(length);
+    if (mapping == nullptr) return own(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
     const auto aligned_at = (reinterpret_cast<std::uintptr_t>(mapping) + kHugePage - 1) & ~(kHugePage - 1);
     auto* pixels = reinterpret_cast<Uint8*>(aligned_at);
     // Whole huge pages only: the tail keeps small pages, so memory use stays
     // what the picture needs. Without huge pages this still is fresh zeroed memory.
-    madvise(pixels, size / kHugePage * kHugePage, MADV_HUGEPAGE);
+    system_memory::prefer_huge_pages(pixels, size / kHugePage * kHugePage);
     SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, static_cast<int>(pitch), format);
     if (raw == nullptr) {
-        munmap(mapping, length);
+        system_memory::unmap(mapping, length);
         throw std::runtime_error(std::string("Picture operation failed: ") + SDL_GetError());
     }
     return {raw, [mapping, length](SDL_Surface* surface) {
                 SDL_FreeSurface(surface);
-                munmap(mapping, length);
+                system_memory::unmap(mapping, length);
             }};
 }
 

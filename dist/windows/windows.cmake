@@ -1,0 +1,46 @@
+# The Windows program and its release zip, included by the top CMakeLists.txt
+# in a MinGW cross build (make windows).
+
+# No console window of its own when started by a double-click; the program
+# attaches to the console it was started from (platform/console.cpp).
+set_target_properties(telmarch PROPERTIES WIN32_EXECUTABLE ON)
+# The release carries no debugging symbols (a third of the program's size).
+target_link_options(telmarch PRIVATE $<$<CONFIG:Release>:-s>)
+
+# The icon, from the icon set of dist/icons, and the version information.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB TELMARCH_ICON_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/icons/hicolor/*/apps/telmarch.png)
+set(TELMARCH_ICO ${CMAKE_BINARY_DIR}/windows/telmarch.ico)
+add_custom_command(OUTPUT ${TELMARCH_ICO}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/ports/windows/make_ico.py ${TELMARCH_ICO} ${TELMARCH_ICON_PICTURES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/ports/windows/make_ico.py ${TELMARCH_ICON_PICTURES}
+  COMMENT "Packing the icon set into telmarch.ico")
+configure_file(${CMAKE_SOURCE_DIR}/dist/windows/telmarch.rc.in ${CMAKE_BINARY_DIR}/windows/telmarch.rc @ONLY)
+target_sources(telmarch PRIVATE ${CMAKE_BINARY_DIR}/windows/telmarch.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/windows/telmarch.rc PROPERTIES OBJECT_DEPENDS ${TELMARCH_ICO})
+
+# The release: one folder with the program, its data, the font's licence, the
+# game's licence, those of the libraries inside the program, and a short
+# README for players.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+install(TARGETS telmarch RUNTIME DESTINATION .)
+install(DIRECTORY res/ DESTINATION res PATTERN README.md EXCLUDE)
+install(FILES ${GAME_FONT} DESTINATION res/font RENAME Game_font.ttf)
+install(FILES /usr/share/doc/fonts-dotgothic16/copyright DESTINATION res/font RENAME OFL.txt)
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+configure_file(${CMAKE_SOURCE_DIR}/dist/windows/README.txt.in ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY
+  NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/windows/README.txt DESTINATION .)
+install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licences/mingw-w64 RENAME copyright.txt)
+foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+  if(IS_DIRECTORY ${prefix}/share/licenses)
+    install(DIRECTORY ${prefix}/share/licenses/ DESTINATION licences)
+  endif()
+endforeach()
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME telmarch)
+set(CPACK_PACKAGE_FILE_NAME telmarch-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
