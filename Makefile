@@ -57,8 +57,7 @@ VERSION := $(shell sed -n 's/^project.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.t
 # built from Debian's source packages (tools/ports/), and its test under Wine.
 WINDOWS_PACKAGES := cmake make python3 dpkg-dev fonts-dotgothic16 debian-archive-keyring \
 	g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-WINDOWS_TEST_PACKAGES := wine wine64 xvfb openbox xdotool imagemagick python3-numpy python3-pil \
-	libgtest-dev
+WINDOWS_TEST_PACKAGES := wine wine64 xvfb openbox xdotool imagemagick
 # Where the Windows libraries are built and kept; a second `make windows` reuses them.
 WINDOWS_DEPS ?= build-windows/deps
 WINDOWS_VERSION := $(shell grep -o 'Telmarch2 VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
@@ -242,7 +241,7 @@ clean:
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
 
-windows-test-deps: windows-deps
+windows-test-deps: windows-deps test-deps
 	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
 
 # build-windows/telmarch-<version>-windows-x64.zip: the program (one static
@@ -258,13 +257,13 @@ windows: windows-deps
 	mv build-windows/package/$(notdir $(WINDOWS_ZIP)) $(WINDOWS_ZIP)
 	@ls -l $(WINDOWS_ZIP)
 
-# The release under Wine in a real X window (tools/ports/windows/README.md);
+# The release under Wine in a real X window (tools/windows/README.md);
 # the title screen is compared with the native game's own picture of it.
 windows-test: windows windows-test-deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
 	cmake --build build -j $(JOBS) --target telmarch_screenshots
 	cd build && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null
-	/usr/bin/python3 tools/ports/windows/test_release.py $(WINDOWS_ZIP) \
+	/usr/bin/python3 tools/windows/test_release.py $(WINDOWS_ZIP) \
 		build-windows/reference/main_menu.png build-windows/test
 
 clean:

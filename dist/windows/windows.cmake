@@ -13,8 +13,8 @@ file(GLOB TELMARCH_ICON_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/icon
 set(TELMARCH_ICO ${CMAKE_BINARY_DIR}/windows/telmarch.ico)
 add_custom_command(OUTPUT ${TELMARCH_ICO}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/ports/windows/make_ico.py ${TELMARCH_ICO} ${TELMARCH_ICON_PICTURES}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/ports/windows/make_ico.py ${TELMARCH_ICON_PICTURES}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/windows/make_ico.py ${TELMARCH_ICO} ${TELMARCH_ICON_PICTURES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/windows/make_ico.py ${TELMARCH_ICON_PICTURES}
   COMMENT "Packing the icon set into telmarch.ico")
 configure_file(${CMAKE_SOURCE_DIR}/dist/windows/telmarch.rc.in ${CMAKE_BINARY_DIR}/windows/telmarch.rc @ONLY)
 target_sources(telmarch PRIVATE ${CMAKE_BINARY_DIR}/windows/telmarch.rc)
