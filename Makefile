@@ -236,8 +236,6 @@ bench-web: web web-test-deps bench-deps bench-real-deps
 	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
 	/usr/bin/python3 tools/web/bench_web.py $(WEB_BUILD)/site build
 
-clean:
-	rm -rf build build-test build-fuzz build-deb build-web
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
 
@@ -267,4 +265,4 @@ windows-test: windows windows-test-deps
 		build-windows/reference/main_menu.png build-windows/test
 
 clean:
-	rm -rf build build-test build-fuzz build-deb build-windows
+	rm -rf build build-test build-fuzz build-deb build-web build-windows
