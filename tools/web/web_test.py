@@ -8,6 +8,7 @@ NATIVE_TITLE_PNG is the desktop game's offscreen picture of the settled title
 screen at 800 x 450 (telmarch_screenshots). Pictures of each step go to
 OUT_DIR. Ends with "N passed, N failed" and status 1 on any failure.
 """
+import argparse
 import base64
 import io
 import os
@@ -17,14 +18,12 @@ import tempfile
 import time
 from pathlib import Path
 
-import numpy
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'xgame'))
 import cdp  # noqa: E402
-
-# The player's hair, skin and shirt, which nothing else in the first lesson room shows.
-PLAYER_COLOURS = ((138, 58, 30), (242, 196, 150), (46, 154, 136))
+from checks import Checks, difference, player_centre  # noqa: E402
 # Browser and desktop draw the title screen with the same code, the same SDL
 # and FreeType versions and the same font outlines; PNG decoding is exact in
 # both. What differs is the machine code of SDL's blitters: on x86-64 SDL
@@ -61,21 +60,6 @@ AUDIO_PROBE = '''(() => {
 })()'''
 
 
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, name, ok, detail=''):
-        if ok:
-            self.passed += 1
-            print(f'ok    {name}' + (f' ({detail})' if detail else ''), flush=True)
-        else:
-            self.failed += 1
-            print(f'FAIL  {name}' + (f': {detail}' if detail else ''), flush=True)
-        return ok
-
-
 def canvas_picture(browser):
     """The canvas's own pixels, exactly as the game drew them."""
     url = browser.evaluate("document.getElementById('canvas').toDataURL('image/png')")
@@ -84,30 +68,23 @@ def canvas_picture(browser):
 
 
 def player_tile(picture):
-    pixels = numpy.asarray(picture)
-    height, width = pixels.shape[:2]
+    """The room tile the player stands on, or None when the player is not there."""
+    height, width = picture.height, picture.width
     tile = height // 9
     sidebar = width - 13 * tile
-    room = pixels[:, sidebar:]
-    mask = numpy.zeros(room.shape[:2], dtype=bool)
-    for colour in PLAYER_COLOURS:
-        mask |= numpy.all(room == colour, axis=2)
-    ys, xs = numpy.nonzero(mask)
-    if len(xs) < 20:
+    centre = player_centre(picture.crop((sidebar, 0, width, height)))
+    if centre is None:
         return None
     # The picture stands 1.5 tiles tall on its tile; these colours gather
     # about 0.22 tiles below the tile's top edge.
-    return int(xs.mean() // tile), int((ys.mean() + tile * 0.28) // tile)
+    return int(centre[0] // tile), int((centre[1] + tile * 0.28) // tile)
 
 
 def compare(browser_picture, native_picture):
-    a = numpy.asarray(browser_picture, dtype=numpy.int16)
-    b = numpy.asarray(native_picture.convert('RGB'), dtype=numpy.int16)
-    if a.shape != b.shape:
-        return False, f'browser {a.shape[1]}x{a.shape[0]}, desktop {b.shape[1]}x{b.shape[0]}'
-    difference = numpy.abs(a - b).max(axis=2)
-    share = float((difference > 0).mean())
-    worst = int(difference.max())
+    measured = difference(browser_picture, native_picture)
+    if measured is None:
+        return False, f'browser {browser_picture.size}, desktop {native_picture.size}'
+    share, worst = measured
     ok = worst <= MAX_CHANNEL_DIFFERENCE and share <= MAX_DIFFERING_SHARE
     return ok, f'{share * 100:.3f} % of pixels differ, by at most {worst}'
 
@@ -241,21 +218,24 @@ def missing_data_session(checks, site_dir, out):
         shutil.rmtree(broken, ignore_errors=True)
 
 
-def main(argv):
-    site_dir, native, out = Path(argv[1]), Path(argv[2]), Path(argv[3])
-    out.mkdir(parents=True, exist_ok=True)
+def main():
+    parser = argparse.ArgumentParser(description='The web page in headless chromium.')
+    parser.add_argument('site', type=Path, help='the site folder make web built')
+    parser.add_argument('native', type=Path, help="the desktop game's picture of the settled title screen")
+    parser.add_argument('out', type=Path, help='where the pictures of each step go')
+    args = parser.parse_args()
+    args.out.mkdir(parents=True, exist_ok=True)
     checks = Checks()
     started = time.monotonic()
-    site = cdp.Site(site_dir)
+    site = cdp.Site(args.site)
     try:
-        main_session(checks, site, native, out)
+        main_session(checks, site, args.native, args.out)
     finally:
         site.close()
-    missing_data_session(checks, site_dir, out)
-    print(f'web test: {time.monotonic() - started:.0f} s, pictures in {out}')
-    print(f'{checks.passed} passed, {checks.failed} failed')
-    return 1 if checks.failed else 0
+    missing_data_session(checks, args.site, args.out)
+    print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
+    return checks.summary()
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv))
+    sys.exit(main())

@@ -23,6 +23,7 @@ test also hears that the title music plays. Prints one line per check and
 "N passed, N failed" at the end; exit status 1 when any failed.
 """
 
+import argparse
 import os
 import shutil
 import subprocess
@@ -33,8 +34,9 @@ import zipfile
 import numpy
 from PIL import Image
 
-# The player's hair, skin and shirt: nothing else in the first room has them.
-PLAYER_COLOURS = [(138, 58, 30), (242, 196, 150), (46, 154, 136)]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xgame"))
+from checks import Checks, difference, player_centre  # noqa: E402
+
 # The title screen as Wine shows it may differ from the native picture by
 # this much in any channel of any pixel: the same SDL, FreeType and SDL_ttf
 # draw both, so only rounding in the window system's copy is allowed for.
@@ -43,21 +45,6 @@ PIXEL_TOLERANCE = 8
 DIFFERENT_SHARE = 0.001
 # A new window's first picture, a start under Wine and decoding the title.
 START_SECONDS = 60
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, ok, what, detail=""):
-        if ok:
-            self.passed += 1
-            print("ok      %s" % what, flush=True)
-        else:
-            self.failed += 1
-            print("FAILED  %s%s" % (what, (": " + detail) if detail else ""), flush=True)
-        return ok
 
 
 class Desktop:
@@ -144,17 +131,6 @@ def settled_picture(desktop, window, path):
     return last
 
 
-def player_position(picture):
-    """The centre of the player's colours, or None when they are not there."""
-    mask = numpy.zeros(picture.shape[:2], dtype=bool)
-    for colour in PLAYER_COLOURS:
-        mask |= numpy.all(picture == colour, axis=2)
-    ys, xs = numpy.nonzero(mask)
-    if len(xs) < 20:
-        return None
-    return float(xs.mean()), float(ys.mean())
-
-
 def wait_exit(process, seconds):
     try:
         return process.wait(timeout=seconds)
@@ -179,55 +155,53 @@ def play_session(checks, desktop, exe, reference, work):
     game = desktop.start_game(exe, audio)
     try:
         window = desktop.game_window()
-        if not checks.check(window is not None, "the game's window opens"):
+        if not checks.check("the game's window opens", window is not None):
             return
         time.sleep(2.0)
         title = settled_picture(desktop, window, os.path.join(work, "title.png"))
-        expected = numpy.asarray(Image.open(reference).convert("RGB")).astype(numpy.int16)
-        if checks.check(title.shape == expected.shape, "the title screen is 800 x 450",
-                        "%s against %s" % (title.shape, expected.shape)):
-            difference = numpy.abs(title - expected).max(axis=2)
-            share = float((difference > PIXEL_TOLERANCE).mean())
-            checks.check(share <= DIFFERENT_SHARE,
-                         "the title screen matches the native picture (%.4f%% of pixels differ by more "
-                         "than %d, largest difference %d)" % (100 * share, PIXEL_TOLERANCE, difference.max()))
+        expected = Image.open(reference)
+        measured = difference(title, expected, PIXEL_TOLERANCE)
+        if checks.check("the title screen is 800 x 450", measured is not None,
+                        "%s against %s" % (title.shape, expected.size)):
+            share, worst = measured
+            checks.check("the title screen matches the native picture (%.4f%% of pixels differ by more "
+                         "than %d, largest difference %d)" % (100 * share, PIXEL_TOLERANCE, worst),
+                         share <= DIFFERENT_SHARE)
         desktop.hold(window, "space", 0.1)
         time.sleep(2.5)
         room = settled_picture(desktop, window, os.path.join(work, "first_room.png"))
-        before = player_position(room)
-        if not checks.check(before is not None, "Space picks EASY and the first room shows the player"):
+        before = player_centre(room)
+        if not checks.check("Space picks EASY and the first room shows the player", before is not None):
             return
         moved = None
         for key in ("Right", "Left", "Down", "Up"):
             desktop.hold(window, key, 0.3)
             time.sleep(0.6)
-            after = player_position(desktop.picture(window, os.path.join(work, "walked.png")))
+            after = player_centre(desktop.picture(window, os.path.join(work, "walked.png")))
             if after is not None and max(abs(after[0] - before[0]), abs(after[1] - before[1])) >= 10:
                 moved = (key, before, after)
                 break
-        checks.check(moved is not None, "the player walks with the arrow keys",
-                     "" if moved is None else "")
+        checks.check("the player walks with the arrow keys", moved is not None)
         if moved:
             print("        %s moved the player from (%.0f, %.0f) to (%.0f, %.0f)"
                   % (moved[0], *moved[1], *moved[2]), flush=True)
         desktop.hold(window, "Escape", 0.1)
         status = wait_exit(game, 30)
-        checks.check(status == 0, "Escape ends the game with status 0", "status %s" % status)
-        checks.check(audio_heard(audio), "the disk audio driver received the game's music")
+        checks.check("Escape ends the game with status 0", status == 0, "status %s" % status)
+        checks.check("the disk audio driver received the game's music", audio_heard(audio))
     finally:
         wait_exit(game, 1)
 
 
-def main(argv):
-    display = ":91"
-    if "--display" in argv:
-        at = argv.index("--display")
-        display = argv[at + 1]
-        del argv[at:at + 2]
-    if len(argv) != 4:
-        print(__doc__)
-        return 2
-    zip_path, reference, work = (os.path.abspath(a) for a in argv[1:])
+def main():
+    parser = argparse.ArgumentParser(description="The Windows release zip under Wine, in a real X window.")
+    parser.add_argument("zip", help="the release zip make windows packs")
+    parser.add_argument("reference", help="the native game's picture of the title screen at 800 x 450")
+    parser.add_argument("work", help="a folder for the unpacked copies, Wine's prefix and the screenshots")
+    parser.add_argument("--display", default=":91", help="the X display for Xvfb (default :91)")
+    args = parser.parse_args()
+    display = args.display
+    zip_path, reference, work = (os.path.abspath(a) for a in (args.zip, args.reference, args.work))
     os.makedirs(work, exist_ok=True)
     version = zip_path.rsplit("telmarch-", 1)[1].split("-windows")[0]
     checks = Checks()
@@ -236,8 +210,9 @@ def main(argv):
     try:
         exe = unpack(zip_path, os.path.join(work, "release"))
         output, status = desktop.run(exe, "--version")
-        checks.check(output == "Telmarch2 \u2013 Vesperhold %s\n" % version and status == 0,
-                     "--version prints the version", "%r, status %d" % (output, status))
+        checks.check("--version prints the version",
+                     output == "Telmarch2 \u2013 Vesperhold %s\n" % version and status == 0,
+                     "%r, status %d" % (output, status))
 
         play_session(checks, desktop, exe, reference, work)
 
@@ -245,8 +220,8 @@ def main(argv):
         shutil.rmtree(os.path.join(os.path.dirname(broken), "res"))
         output, status = desktop.run(broken)
         lines = output.splitlines()
-        checks.check(len(lines) == 1 and "Cannot find the game's data" in output and status == 1,
-                     "without res/ the game prints one line and ends with status 1",
+        checks.check("without res/ the game prints one line and ends with status 1",
+                     len(lines) == 1 and "Cannot find the game's data" in output and status == 1,
                      "%r, status %d" % (output, status))
 
         far = unpack(zip_path, os.path.join(work, "Spiele f\u00fcr J\u00f6rg \u00e9t\u00e9"))
@@ -258,17 +233,14 @@ def main(argv):
             title = settled_picture(desktop, window, os.path.join(work, "title_far.png"))
             desktop.hold(window, "Escape", 0.1)
         status = wait_exit(game, 30)
-        expected = numpy.asarray(Image.open(reference).convert("RGB")).astype(numpy.int16)
-        same = title is not None and title.shape == expected.shape and \
-            float((numpy.abs(title - expected).max(axis=2) > PIXEL_TOLERANCE).mean()) <= DIFFERENT_SHARE
-        checks.check(same and status == 0,
-                     "the game starts from a folder named with a space and non-ASCII letters",
-                     "window %s, status %s" % (window, status))
+        measured = None if title is None else difference(title, Image.open(reference), PIXEL_TOLERANCE)
+        same = measured is not None and measured[0] <= DIFFERENT_SHARE
+        checks.check("the game starts from a folder named with a space and non-ASCII letters",
+                     same and status == 0, "window %s, status %s" % (window, status))
     finally:
         desktop.stop()
-    print("%d passed, %d failed" % (checks.passed, checks.failed), flush=True)
-    return 1 if checks.failed else 0
+    return checks.summary()
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main())
