@@ -1,5 +1,6 @@
 #include "platform/file_check.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -159,10 +160,19 @@ double ogg_seconds(const std::string& text, const std::string& path, const std::
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     if (size < 4 || std::memcmp(bytes, "OggS", 4) != 0) throw fail("not an Ogg file");
-    // Each logical stream: its sample rate and the furthest position a page names.
+    // Each logical stream: its sample rate, the furthest position a page
+    // names, and how many packets it holds. The positions are the file's own
+    // word and can lie; the packets cannot, since the decoder decodes every
+    // one of them, and each after the first gives at least half a short block.
     struct Stream {
         std::uint32_t rate = 0;
+        std::uint64_t short_block = 0;
         std::uint64_t last_sample = 0;
+        std::uint64_t packets = 0;
+        std::uint64_t samples_at_least() const {
+            constexpr std::uint64_t HEADER_PACKETS = 3;
+            return packets > HEADER_PACKETS + 1 ? (packets - HEADER_PACKETS - 1) * (short_block / 2) : 0;
+        }
     };
     std::map<std::uint32_t, Stream> streams;
     const Crc32Table& table = ogg_table();
@@ -187,19 +197,24 @@ double ogg_seconds(const std::string& text, const std::string& path, const std::
         const unsigned char* packet = page + 27 + segments;
         Stream& stream = streams[serial];
         if (first) {
-            if (body < 16 || std::memcmp(packet, "\x01vorbis", 7) != 0) throw fail("not an Ogg Vorbis file");
+            if (body < 30 || std::memcmp(packet, "\x01vorbis", 7) != 0) throw fail("not an Ogg Vorbis file");
             stream.rate = little_endian32(packet + 12);
             if (stream.rate == 0) throw fail("damaged (no sample rate)");
+            stream.short_block = std::uint64_t{1} << (packet[28] & 0x0Fu);
         } else if (stream.rate == 0) {
             throw fail("damaged (a page of a stream that never began)");
         }
+        // A lacing value under 255 ends a packet.
+        for (std::size_t i = 0; i < segments; ++i) stream.packets += page[27 + i] < 255 ? 1 : 0;
         const std::uint64_t position = little_endian64(page + 6);
         // All ones: no packet ends on this page.
         if (position != ~std::uint64_t{0} && position > stream.last_sample) stream.last_sample = position;
         at += length;
     }
     double seconds = 0;
-    for (const auto& [serial, stream] : streams) seconds += static_cast<double>(stream.last_sample) / stream.rate;
+    for (const auto& [serial, stream] : streams) {
+        seconds += static_cast<double>(std::max(stream.last_sample, stream.samples_at_least())) / stream.rate;
+    }
     return seconds;
 }
 

@@ -46,8 +46,10 @@ std::pair<int, int> png_size(const std::string& bytes, const std::string& path);
 // The same for the file at `path`.
 std::pair<int, int> check_png(const std::string& path);
 
-// How long the Ogg Vorbis sound in `bytes` plays, in seconds, from the
-// positions its pages give, after checking every page's checksum. Throws
+// How long the Ogg Vorbis sound in `bytes` plays, in seconds, after checking
+// every page's checksum: what its pages' positions say, or more when it
+// holds more packets than that length can have (a file lying about its
+// length is measured by what a decoder would make of it). Throws
 // file_check::Refused "<what> <path>: <reason>" when it is no Ogg Vorbis
 // file or is damaged or cut short.
 double ogg_seconds(const std::string& bytes, const std::string& path, const std::string& what);

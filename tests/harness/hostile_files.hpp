@@ -71,6 +71,17 @@ inline std::string ogg_lasting(std::string ogg, double seconds) {
     return ogg;
 }
 
+// An Ogg Vorbis file with its last page copied `times` more times at its
+// end: every copy keeps a right checksum and the same position, so the
+// pages still claim the old length while holding ever more packets, as a
+// file that lies about its length would.
+inline std::string ogg_with_last_page_repeated(const std::string& ogg, int times) {
+    const std::string last = ogg.substr(ogg.rfind("OggS"));
+    std::string bytes = ogg;
+    for (int i = 0; i < times; ++i) bytes += last;
+    return bytes;
+}
+
 // A TrueType font whose character map lists no subtable and whose glyphs
 // have no names (from which FreeType would make a character map of its
 // own): it opens, but has a glyph for no character.

@@ -106,6 +106,9 @@ TEST(FileCheck, SoundLengthComesFromThePagesAndDamageIsRefused) {
     EXPECT_GT(seconds, 0.05);
     EXPECT_LT(seconds, 5.0);
     EXPECT_NEAR(file_check::ogg_seconds(hostile::ogg_lasting(effect, 6 * 3600.0), "hit.ogg", "x"), 6 * 3600.0, 1.0);
+    // Pages that claim less than their packets hold are measured by the packets.
+    const std::string lying = hostile::ogg_with_last_page_repeated(effect, 4000);
+    EXPECT_GT(file_check::ogg_seconds(lying, "hit.ogg", "x"), 100 * seconds);
     struct Case {
         const char* what;
         std::string bytes;
