@@ -54,6 +54,6 @@ int main() {
         fail(failure.what());
         return 1;
     }
-    page::run_frames(frame);
+    page::run_frames(frame, Game::FRAMES_PER_SECOND);
     return 0;
 }

@@ -9,9 +9,10 @@ namespace page {
 // window is switched off; it would answer every resize with the old size.
 void take_over_layout();
 
-// Runs `frame` once per display frame until `stop` is called; returns at
-// once, since a page may never block its thread in a loop of its own.
-void run_frames(void (*frame)());
+// Runs `frame` at the display's frames, at most `fps` times a second (a
+// display may refresh faster), until `stop` is called; returns at once,
+// since a page may never block its thread in a loop of its own.
+void run_frames(void (*frame)(), int fps);
 void stop_frames();
 
 // Tells the page the game has ended: `status` 0 for a player's exit, 1 with
