@@ -27,6 +27,8 @@ void fail(const std::string& why) {
 
 void frame() {
     try {
+        // A page is shown a gamepad only after a button was pressed on it.
+        app->game->input_manager.choose_late_gamepad();
         app->game->step();
     } catch (const std::exception& failure) {
         fail(failure.what());

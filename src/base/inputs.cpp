@@ -1,15 +1,25 @@
 #include "base/inputs.hpp"
 
-InputManager::InputManager(InputBackend& backend) : backend_(backend) {
-    const int count = backend_.joystick_count();
-    for (int index = 0; index < count; ++index) {
-        auto device = backend_.open_joystick(index);
+InputManager::InputManager(InputBackend& backend) : backend_(backend) { choose_gamepad(backend_.joystick_count()); }
+
+void InputManager::choose_gamepad(int count) {
+    while (walked_ < count) {
+        auto device = backend_.open_joystick(walked_++);
         if (!device) continue;
         opened_.push_back(device);
         if (device->hat_count() < 1 || device->button_count() < 4) continue;
         joystick_ = device;
         break;
     }
+}
+
+void InputManager::choose_late_gamepad() {
+    if (joystick_) return;
+    const int count = backend_.joystick_count();
+    // A device that left moved the later ones down by one index; those were
+    // all looked at, and a new one comes after them.
+    if (count < walked_) walked_ = count;
+    choose_gamepad(count);
 }
 
 InputEvents InputManager::get_events(const std::vector<RawEvent>& events) const {

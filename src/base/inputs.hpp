@@ -20,6 +20,12 @@ public:
 
     InputEvents get_events(const std::vector<RawEvent>& events) const;
 
+    // While no gamepad is in use, looks at the devices that came since and
+    // chooses among them as above. The desktop never calls it: its gamepad
+    // is the one there at the start. A web page is shown a gamepad only once
+    // a button was pressed on it, which may be at any time.
+    void choose_late_gamepad();
+
     const std::shared_ptr<Joystick>& joystick() const { return joystick_; }
 
 private:
@@ -27,4 +33,8 @@ private:
     std::shared_ptr<Joystick> joystick_;
     // Devices opened while choosing stay open, so their buttons keep counting.
     std::vector<std::shared_ptr<Joystick>> opened_;
+    // How many devices, by index, were looked at.
+    int walked_ = 0;
+
+    void choose_gamepad(int count);
 };

@@ -49,10 +49,14 @@ public:
     ~SdlJoystick() override { SDL_JoystickClose(device_); }
     SdlJoystick(const SdlJoystick&) = delete;
     SdlJoystick& operator=(const SdlJoystick&) = delete;
-    int hat_count() const override { return SDL_JoystickNumHats(device_); }
+    int hat_count() const override { return has_cross_buttons() ? 1 : SDL_JoystickNumHats(device_); }
     int button_count() const override { return SDL_JoystickNumButtons(device_); }
     int axis_count() const override { return SDL_JoystickNumAxes(device_); }
     std::pair<int, int> hat() const override {
+        if (has_cross_buttons()) {
+            auto held = [this](int button) { return SDL_JoystickGetButton(device_, button) != 0 ? 1 : 0; };
+            return {held(CROSS_RIGHT) - held(CROSS_LEFT), held(CROSS_UP) - held(CROSS_DOWN)};
+        }
         const Uint8 h = SDL_JoystickGetHat(device_, 0);
         const int x = (h & SDL_HAT_RIGHT) ? 1 : (h & SDL_HAT_LEFT) ? -1 : 0;
         const int y = (h & SDL_HAT_UP) ? 1 : (h & SDL_HAT_DOWN) ? -1 : 0;
@@ -65,6 +69,20 @@ public:
     }
 
 private:
+    // A browser shows a gamepad in its standard layout, which has no hat:
+    // the cross is buttons 12 to 15. Those four are the hat there.
+    static constexpr int CROSS_UP = 12;
+    static constexpr int CROSS_DOWN = 13;
+    static constexpr int CROSS_LEFT = 14;
+    static constexpr int CROSS_RIGHT = 15;
+    bool has_cross_buttons() const {
+#ifdef __EMSCRIPTEN__
+        return SDL_JoystickNumHats(device_) == 0 && SDL_JoystickNumButtons(device_) > CROSS_RIGHT;
+#else
+        return false;
+#endif
+    }
+
     SDL_Joystick* device_;
 };
 

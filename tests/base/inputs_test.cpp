@@ -95,6 +95,38 @@ TEST_F(InputMapping, ChoosesFirstDeviceWithHatAndFourButtons) {
     (void)later;
 }
 
+TEST_F(InputMapping, LateGamepadIsChosenOnlyWhenAsked) {
+    InputManager manager(backend);
+    auto no_hat = add_pad(0, 17, 4);
+    manager.choose_late_gamepad();
+    EXPECT_EQ(manager.joystick(), nullptr);
+    auto good = add_pad(1, 17, 4);
+    good->hat_state = {0, 1};
+    EXPECT_EQ(manager.get_events({}), InputEvents{});  // not before it is asked to look
+    manager.choose_late_gamepad();
+    EXPECT_EQ(manager.joystick(), good);
+    EXPECT_EQ(manager.get_events({}), InputEvents{E::MOVE_UP});
+    // Each device is opened once; a chosen pad stays chosen.
+    add_pad(1, 17, 4);
+    manager.choose_late_gamepad();
+    EXPECT_EQ(manager.joystick(), good);
+    EXPECT_EQ(backend.opened, (std::vector<int>{0, 1}));
+    (void)no_hat;
+}
+
+TEST_F(InputMapping, LateGamepadAfterOneLeft) {
+    add_pad(0, 17, 4);
+    add_pad(0, 17, 4);
+    InputManager manager(backend);
+    // Asked every frame: one frame sees the first device gone, a later one the new pad.
+    backend.joysticks.erase(backend.joysticks.begin());
+    manager.choose_late_gamepad();
+    auto good = add_pad(1, 17, 4);
+    manager.choose_late_gamepad();
+    EXPECT_EQ(manager.joystick(), good);
+    EXPECT_EQ(backend.opened, (std::vector<int>{0, 1, 1}));
+}
+
 TEST_F(InputMapping, PadWithoutSticksDoesNotEndTheGame) {
     auto pad = add_pad(1, 4, 0);
     pad->axis_state = {};

@@ -59,6 +59,40 @@ AUDIO_PROBE = '''(() => {
   return true;
 })()'''
 
+# A gamepad in the browsers' standard layout (the cross is buttons 12 to 15),
+# shown to the page as a browser shows a real one: once a button of it was
+# pressed on the page, with a "gamepadconnected" event.
+FAKE_PAD = '''(() => {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+               timestamp: performance.now(), axes: [0, 0, 0, 0], buttons: buttons};
+  window.telmarchPad = pad;
+  navigator.getGamepads = () => [pad];
+  const connected = new Event('gamepadconnected');
+  connected.gamepad = pad;
+  window.dispatchEvent(connected);
+  return true;
+})()'''
+PAD_A = 0
+PAD_CROSS_UP = 12
+PAD_CROSS_RIGHT = 15
+
+
+def pad_button(browser, button, pressed):
+    value = 'true' if pressed else 'false'
+    browser.evaluate(f'''(() => {{
+      const pad = window.telmarchPad;
+      pad.buttons[{button}] = {{pressed: {value}, touched: {value}, value: {1 if pressed else 0}}};
+      pad.timestamp = performance.now();
+      return true;
+    }})()''')
+
+
+def pad_press(browser, button, hold=0.13):
+    pad_button(browser, button, True)
+    browser.pump(hold)
+    pad_button(browser, button, False)
+
 
 def canvas_picture(browser):
     """The canvas's own pixels, exactly as the game drew them."""
@@ -167,6 +201,15 @@ def main_session(checks, site, native, out):
         checks.check('the arrow keys walk the player right, then up', end_tile == (3, 5), f'player at {end_tile}')
         checks.check('the page did not scroll', browser.evaluate('window.scrollX === 0 && window.scrollY === 0'))
 
+        # A gamepad whose first button press comes in the middle of the game.
+        browser.evaluate(FAKE_PAD)
+        browser.pump(0.2)
+        pad_press(browser, PAD_CROSS_UP)
+        browser.pump(0.5)
+        pad_tile = player_tile(canvas_picture(browser))
+        checks.check('a gamepad shown to the page during the game walks the player up with its cross',
+                     pad_tile == (3, 4), f'player at {pad_tile}')
+
         box = box_of_canvas(browser)
         checks.check('the canvas fills the 800x450 window', laid_out_at_16_9(box), str(box))
         browser.call('Emulation.clearDeviceMetricsOverride')
@@ -191,6 +234,36 @@ def main_session(checks, site, native, out):
         checks.check('Escape ends the game and the page says so',
                      browser.wait_for("document.body.dataset.state === 'ended'", 5),
                      browser.evaluate('document.body.dataset.state'))
+    finally:
+        browser.close()
+
+
+def gamepad_session(checks, site, out):
+    """The game started and played from a gamepad: silent until a key."""
+    browser = cdp.Browser(800, 450)
+    try:
+        browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1, mobile=False)
+        browser.navigate(site.url + 'index.html')
+        browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+        browser.evaluate(FAKE_PAD)
+        checks.check('a gamepad button starts the game',
+                     browser.wait_for("document.body.dataset.state === 'playing'", 10),
+                     browser.evaluate('document.body.dataset.state'))
+        browser.pump(3)
+        checks.check('started from a gamepad, the page asks for a click or key for sound',
+                     browser.evaluate("Module.SDL2.audioContext.state !== 'running' && "
+                                      "!document.getElementById('sound').hidden"))
+        browser.screenshot(out / 'gamepad_start.png')
+        pad_press(browser, PAD_A)
+        browser.pump(2)
+        pad_press(browser, PAD_CROSS_RIGHT)
+        browser.pump(0.5)
+        tile = player_tile(canvas_picture(browser))
+        checks.check('the gamepad chooses EASY and walks the player right', tile == (3, 6), f'player at {tile}')
+        browser.press('x', 'KeyX', 88)  # a key the game leaves alone
+        checks.check('a key then starts the sound and the note goes',
+                     browser.wait_for("Module.SDL2.audioContext.state === 'running' && "
+                                      "document.getElementById('sound').hidden", 5))
     finally:
         browser.close()
 
@@ -230,6 +303,7 @@ def main():
     site = cdp.Site(args.site)
     try:
         main_session(checks, site, args.native, args.out)
+        gamepad_session(checks, site, args.out)
     finally:
         site.close()
     missing_data_session(checks, args.site, args.out)

@@ -13,6 +13,7 @@
   const start = document.getElementById('start');
   const message = document.getElementById('message');
   const fullscreenButton = document.getElementById('fullscreen');
+  const soundNote = document.getElementById('sound');
 
   let started = false;
   let lastLine = '';
@@ -65,6 +66,7 @@
       canvas.style.width = (shownWidth / ratio) + 'px';
       canvas.style.height = (shownHeight / ratio) + 'px';
     }
+    if (!soundNote.hidden && audioContext() && audioContext().state === 'running') soundNote.hidden = true;
     if (started) requestAnimationFrame(followCanvas);
   }
 
@@ -124,10 +126,7 @@
 
   // Browsers let sound start only after the player did something on the
   // page, so the game starts on a click or a key.
-  function play(event) {
-    if (started || body.dataset.state !== 'ready') return;
-    if (event.type === 'keydown' && ['Shift', 'Control', 'Alt', 'Meta', 'F11'].includes(event.key)) return;
-    event.preventDefault();
+  function begin() {
     started = true;
     setState('playing');
     canvas.focus();
@@ -136,9 +135,38 @@
     layout();
     requestAnimationFrame(followCanvas);
   }
+  function play(event) {
+    if (started || body.dataset.state !== 'ready') return;
+    if (event.type === 'keydown' && ['Shift', 'Control', 'Alt', 'Meta', 'F11'].includes(event.key)) return;
+    event.preventDefault();
+    begin();
+  }
   start.addEventListener('click', play);
   document.getElementById('overlay').addEventListener('click', play);
   window.addEventListener('keydown', play);
+
+  // A gamepad button starts the game too. Browsers show a page a gamepad
+  // only once one of its buttons was pressed on it, and count no gamepad
+  // button as the player's permission for sound: the game then starts
+  // silent, and the first click or key starts the sound.
+  function padButtonHeld() {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    return Array.prototype.some.call(pads, function (pad) {
+      return pad && pad.buttons.some(function (button) { return button.pressed; });
+    });
+  }
+  function startFromPad() {
+    if (started || body.dataset.state !== 'ready') return;
+    begin();
+    if (started && !(audioContext() && audioContext().state === 'running')) soundNote.hidden = false;
+  }
+  window.addEventListener('gamepadconnected', startFromPad);
+  function watchPads() {
+    if (started || body.dataset.state === 'error') return;
+    if (body.dataset.state === 'ready' && padButtonHeld()) startFromPad();
+    requestAnimationFrame(watchPads);
+  }
+  requestAnimationFrame(watchPads);
 
   function progress(done, total) {
     const percent = total > 0 ? Math.min(100, Math.round(100 * done / total)) : 0;
