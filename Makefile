@@ -41,8 +41,10 @@ SURVEY_SEEDS ?= 20
 SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
 
 # The browser build: Debian's Emscripten, the libraries it links built from
-# Debian's sources (tools/ports), and what cuts the font and packs the data.
-WEB_PACKAGES := cmake make emscripten binaryen node-acorn dpkg-dev python3 python3-fonttools fonts-dotgothic16 zip
+# Debian's sources (tools/ports), and what cuts the font, renders and encodes
+# the music and packs the data.
+WEB_PACKAGES := cmake make emscripten binaryen node-acorn dpkg-dev python3 python3-fonttools fonts-dotgothic16 zip \
+	python3-numpy vorbis-tools
 # Its test runs the page in Debian's chromium against the desktop game's picture.
 WEB_TEST_PACKAGES := chromium python3-websocket python3-numpy python3-pil
 WEB_BUILD := build-web
@@ -203,9 +205,10 @@ web-test-deps: test-deps web-deps
 	$(call install_missing,$(WEB_TEST_PACKAGES))
 
 # The game as a web page in build-web/site/ (README: "Play in the browser").
+# Compiled and linked for size: a page downloads the whole program first.
 web: web-deps
 	$(WEB_ENV) tools/ports/build_deps.sh web $(WEB_PORTS)
-	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/web/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_PORTS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site

@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""The resource tree as the web page gets it: res/ without its notes, and the
-game's font cut down to the characters the game draws, its licence beside it.
+"""The resource tree as the web page gets it: res/ without its notes, the
+game's font cut down to the characters the game draws, its licence beside it,
+and the music encoded smaller.
 
     make_res.py RES_DIR FONT OUT_DIR
 
-The full font is 4.3 MB, almost all of it glyphs the game never draws; a page
-downloads everything it uses before it starts.
+A page downloads everything it uses before it starts. The full font is
+4.3 MB, almost all of it glyphs the game never draws. The music is most of
+the rest: each track is rendered again from its score (tools/music/) and
+encoded at a lower Ogg Vorbis quality than the desktop's, with the same loop.
 """
 import shutil
+import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 from fontTools import subset
@@ -17,6 +22,11 @@ from fontTools import subset
 # spare, so a new label never meets a missing glyph.
 DRAWN = range(0x20, 0x7F)
 FONT_LICENCE = Path('/usr/share/doc/fonts-dotgothic16/copyright')
+MUSIC = Path(__file__).resolve().parent.parent / 'music'
+# oggenc's quality scale; the desktop's tracks are made at 3 (tools/music/build.sh).
+WEB_MUSIC_QUALITY = 1
+# Debian's interpreter, which has numpy for the synthesiser.
+PYTHON = '/usr/bin/python3'
 
 
 def cut_font(font_path, out_path):
@@ -31,6 +41,41 @@ def cut_font(font_path, out_path):
     subset.save_font(font, str(out_path), options)
 
 
+def pcm_frames(ogg):
+    """The length of an Ogg Vorbis file in sample frames: the position its last page ends at."""
+    data = ogg.read_bytes()
+    last = data.rfind(b'OggS')
+    return int.from_bytes(data[last + 6:last + 14], 'little')
+
+
+def encode_music(res, out):
+    """Each track rendered from its score, encoded as tools/music/build.sh
+    does (same tags, same fixed stream numbers, so the same bytes each time)
+    but at the web's quality. The loop stays seamless: check.py holds the
+    encode to the render, and the length must be the desktop track's."""
+    with tempfile.TemporaryDirectory() as temporary:
+        for serial, score in enumerate(sorted((MUSIC / 'scores').glob('*.txt')), start=4101):
+            desktop = res / 'sound' / (score.stem + '.ogg')
+            if not desktop.exists():
+                continue
+            wav = Path(temporary) / (score.stem + '.wav')
+            encoded = out / 'sound' / desktop.name
+            subprocess.run([PYTHON, str(MUSIC / 'synth.py'), str(score), str(wav)], check=True,
+                           stdout=subprocess.DEVNULL)
+            title = next(line.split(None, 1)[1].strip() for line in score.read_text().splitlines()
+                         if line.startswith('title'))
+            subprocess.run(['oggenc', '-Q', '-q', str(WEB_MUSIC_QUALITY), '-s', str(serial), '-t', title,
+                            '-a', 'Telmarch2 - Vesperhold', '-c', 'LICENSE=CC0-1.0', '-o', str(encoded), str(wav)],
+                           check=True)
+            check = subprocess.run([PYTHON, str(MUSIC / 'check.py'), str(wav), str(encoded)],
+                                   capture_output=True, text=True)
+            if check.returncode != 0:
+                raise SystemExit(f'make_res.py: the web encode of {score.stem} fails its check:\n{check.stdout}')
+            if pcm_frames(encoded) != pcm_frames(desktop):
+                raise SystemExit(f'make_res.py: {encoded.name} lasts {pcm_frames(encoded)} frames, '
+                                 f'the desktop\'s {pcm_frames(desktop)}')
+
+
 def main():
     res, font, out = (Path(arg) for arg in sys.argv[1:4])
     made = out / '.made'
@@ -41,6 +86,7 @@ def main():
     (out / 'font').mkdir(exist_ok=True)
     cut_font(font, out / 'font' / 'Game_font.ttf')
     shutil.copyfile(FONT_LICENCE, out / 'font' / 'Game_font-OFL.txt')
+    encode_music(res, out)
     made.touch()
 
 

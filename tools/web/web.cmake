@@ -4,12 +4,15 @@
 set(WEB_PYTHON /usr/bin/python3)
 
 # The resource tree as the page downloads it: the font cut down to the
-# characters the game draws (make_res.py).
+# characters the game draws, the music rendered from its scores and encoded
+# smaller (make_res.py).
 set(WEB_RES ${CMAKE_BINARY_DIR}/web-res)
-file(GLOB_RECURSE WEB_RES_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*)
+file(GLOB_RECURSE WEB_RES_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*
+  ${CMAKE_SOURCE_DIR}/tools/music/scores/*.txt)
 add_custom_command(OUTPUT ${WEB_RES}/.made
   COMMAND ${WEB_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_res.py ${CMAKE_SOURCE_DIR}/res ${GAME_FONT} ${WEB_RES}
   DEPENDS ${WEB_RES_INPUTS} ${CMAKE_CURRENT_LIST_DIR}/make_res.py
+    ${CMAKE_SOURCE_DIR}/tools/music/synth.py ${CMAKE_SOURCE_DIR}/tools/music/check.py
   COMMENT "The resource tree for the web page")
 add_custom_target(web_resources DEPENDS ${WEB_RES}/.made)
 add_dependencies(telmarch web_resources)
