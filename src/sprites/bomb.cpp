@@ -45,8 +45,8 @@ void DetonatingBomb::update(Context& context) {
 
 void DetonatingBomb::detonate(Context& context) {
     // Column by column, each column top to bottom; cells off the grid are skipped.
-    for (int i = -1; i <= 1; ++i) {
-        for (int j = -1; j <= 1; ++j) {
+    for (int i = -BLAST_REACH; i <= BLAST_REACH; ++i) {
+        for (int j = -BLAST_REACH; j <= BLAST_REACH; ++j) {
             if (!on_grid(x + i, y + j)) continue;
             // Taken before anything in the cell changes: a drop that a dying
             // creature leaves there is not caught by this blast.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+
 #include "base/sprite.hpp"
 
 // A lit bomb on the floor. It burns for two seconds, then blasts the 3 x 3
@@ -13,6 +15,8 @@ public:
     static constexpr int _BLAST_DAMAGE = 4;
     // Cook time left when the fuse starts to tick audibly.
     static constexpr double _FUSE_SOUND_TIME = 1000;
+    // Tiles the blast reaches from its centre, across and along the diagonals.
+    static constexpr int BLAST_REACH = 1;
 
     DetonatingBomb(int x, int y);
     static SpriteClass& sprite_class();
@@ -20,6 +24,10 @@ public:
     void update(Context& context) override;
     // The blast; the bomb leaves the room and an explosion takes its place.
     void detonate(Context& context);
+    // Whether the blast will hit what stands on `tile`.
+    bool reaches(const Position& tile) const {
+        return std::abs(tile.x() - x) <= BLAST_REACH && std::abs(tile.y() - y) <= BLAST_REACH;
+    }
     Picture image() const override;
     SpriteType sprite_type() const override { return SpriteType::ITEM; }
 

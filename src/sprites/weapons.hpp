@@ -41,9 +41,11 @@ public:
     // Tiles ahead that the weapon looks for a target.
     int attack_range;
 
-protected:
-    // Tiles a shot flies, whatever the weapon's own reach.
+    // Tiles a shot flies, whatever the weapon's own reach: the arrow ends on
+    // the SHOT_RANGE-th tile ahead.
     static constexpr int SHOT_RANGE = 4;
+
+protected:
     // Puts a projectile into the room and lets it take its first step at once,
     // so a creature right in front is hit in the frame of the shot.
     static void shoot(Context& context, const SpritePtr& projectile);

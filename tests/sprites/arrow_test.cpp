@@ -50,6 +50,8 @@ TEST_F(ArrowTest, FliesATilePerFiveFramesAtSixtyFramesASecondAndLeavesAfterFourT
     const std::vector<int> expected = {2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, -1, -1};
     EXPECT_EQ(columns, expected);
     EXPECT_EQ(on_fifth_tile->lifes, 3) << "the fifth tile is out of range";
+    EXPECT_EQ(*std::max_element(columns.begin(), columns.end()) - 1, Weapon::SHOT_RANGE)
+        << "the reach a shooter counts on is the arrow's last tile";
 }
 
 TEST_F(ArrowTest, TakesFiveFramesPerTileWhenFramesDoNotAddUpEvenly) {

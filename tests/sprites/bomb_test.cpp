@@ -51,10 +51,12 @@ TEST_F(BombTest, BlastsTheBlockAroundItIncludingDiagonalsButNotTwoTilesAway) {
         for (int dy = -2; dy <= 2; ++dy) {
             context = Context();
             auto player = creature_with_lives(6 + dx, 4 + dy, 8, SpriteType::PLAYER);
-            put<DetonatingBomb>(6, 4);
+            auto bomb = put<DetonatingBomb>(6, 4);
             burn_down();
             const bool in_block = std::abs(dx) <= 1 && std::abs(dy) <= 1;
             EXPECT_EQ(player->lifes, in_block ? 4 : 8) << "player at offset " << dx << "," << dy;
+            // What a player planning its escape asks the bomb must be what the blast does.
+            EXPECT_EQ(bomb->reaches(Position(6 + dx, 4 + dy)), in_block) << "offset " << dx << "," << dy;
         }
     }
 }

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "harness/game_harness.hpp"
-#include "harness/route_player.hpp"
+#include "route_player.hpp"
 #include "platform/random.hpp"
 #include "base/sprite.hpp"
 #include "platform/media.hpp"

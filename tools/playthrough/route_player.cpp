@@ -1,8 +1,7 @@
-#include "harness/route_player.hpp"
+#include "route_player.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -11,6 +10,7 @@
 
 #include "main_menu/main_menu.hpp"
 #include "sprites/bomb.hpp"
+#include "sprites/door.hpp"
 #include "sprites/enemy.hpp"
 #include "sprites/enemy_archer.hpp"
 #include "sprites/enemy_saber.hpp"
@@ -20,13 +20,12 @@
 #include "sprites/player.hpp"
 #include "sprites/stair.hpp"
 #include "sprites/stone.hpp"
+#include "sprites/weapons.hpp"
 
 namespace {
 
-constexpr int GRID_W = Position::MAX_X + 1;
-constexpr int GRID_H = Position::MAX_Y + 1;
-// A bow's arrow reaches the 4th tile ahead; from the 2nd on the sword cannot.
-constexpr int BOW_REACH = 4;
+// A shot reaches this far; from the 2nd tile on the sword cannot.
+constexpr int BOW_REACH = Weapon::SHOT_RANGE;
 // A fight that lasts longer than this in game time has gone wrong.
 constexpr int FIGHT_LIMIT_MS = 120'000;
 // Melee enemies that can reach the player but have not come for this long are hunted.
@@ -34,27 +33,21 @@ constexpr int PATIENCE_MS = 2'500;
 // No room pass takes this long in game time.
 constexpr int LEG_LIMIT_MS = 300'000;
 
-struct Way {
-    Facing facing;
-    int dx;
-    int dy;
-    KeyboardKey key;
-};
-constexpr std::array<Way, 4> WAYS{{{Facing::FACING_UP, 0, -1, KeyboardKey::Up},
-                                   {Facing::FACING_RIGHT, 1, 0, KeyboardKey::Right},
-                                   {Facing::FACING_DOWN, 0, 1, KeyboardKey::Down},
-                                   {Facing::FACING_LEFT, -1, 0, KeyboardKey::Left}}};
-
-const Way& way(Facing facing) { return WAYS[static_cast<std::size_t>(facing)]; }
-
-std::optional<Position> next_to(const Position& p, Facing facing) {
-    const int x = p.x() + way(facing).dx;
-    const int y = p.y() + way(facing).dy;
-    if (x < 0 || x >= GRID_W || y < 0 || y >= GRID_H) return std::nullopt;
-    return Position(x, y);
+// The arrow key that walks or turns the player towards a facing.
+KeyboardKey key_of(Facing facing) {
+    switch (facing) {
+        case Facing::FACING_UP: return KeyboardKey::Up;
+        case Facing::FACING_RIGHT: return KeyboardKey::Right;
+        case Facing::FACING_DOWN: return KeyboardKey::Down;
+        case Facing::FACING_LEFT: return KeyboardKey::Left;
+    }
+    return KeyboardKey::Up;
 }
 
-bool on_border(const Position& p) { return p.x() == 0 || p.y() == 0 || p.x() == Position::MAX_X || p.y() == Position::MAX_Y; }
+// The tile one step away, or nothing off the grid.
+std::optional<Position> next_to(const Position& p, Facing facing) { return Weapon::get_field(p, facing, 1); }
+
+int tiles_apart(const Position& a, const Position& b) { return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()); }
 
 Facing facing_of(char move) {
     switch (move) {
@@ -73,14 +66,14 @@ std::string tile_text(const Position& p) {
 
 // The way from `from` to `to` when they share a row or column, with the distance.
 std::optional<std::pair<Facing, int>> in_line(const Position& from, const Position& to) {
-    const int dx = to.x() - from.x();
-    const int dy = to.y() - from.y();
-    if (dx != 0 && dy != 0) return std::nullopt;
-    if (dx == 0 && dy == 0) return std::nullopt;
-    if (dx > 0) return std::make_pair(Facing::FACING_RIGHT, dx);
-    if (dx < 0) return std::make_pair(Facing::FACING_LEFT, -dx);
-    if (dy > 0) return std::make_pair(Facing::FACING_DOWN, dy);
-    return std::make_pair(Facing::FACING_UP, -dy);
+    const int distance = tiles_apart(from, to);
+    for (const Facing facing : ALL_FACINGS) {
+        const Step step = step_of(facing);
+        if (distance > 0 && to.x() - from.x() == step.dx * distance && to.y() - from.y() == step.dy * distance) {
+            return std::make_pair(facing, distance);
+        }
+    }
+    return std::nullopt;
 }
 
 const char* kind_of(const Enemy& e) {
@@ -201,7 +194,7 @@ void RoutePlayer::wait_ready() {
 }
 
 bool RoutePlayer::blocked(const Position& tile, bool for_goal) const {
-    if (on_border(tile)) return true;
+    if (is_border(tile)) return true;
     const Sprites& sprites = harness_.sprites();
     for (const auto& s : sprites.find_by_pos(tile)) {
         if (dynamic_cast<const Stone*>(s.get()) || dynamic_cast<const BreakableStone*>(s.get()) ||
@@ -216,10 +209,7 @@ bool RoutePlayer::blocked(const Position& tile, bool for_goal) const {
     // Keep out of the blast of a lit bomb, unless already in it.
     const Position here = at();
     for (const auto& bomb : sprites.of_class<DetonatingBomb>()) {
-        const auto near = [&](const Position& p) {
-            return std::abs(p.x() - bomb->x) <= 1 && std::abs(p.y() - bomb->y) <= 1;
-        };
-        if (near(tile) && !near(here)) return true;
+        if (bomb->reaches(tile) && !bomb->reaches(here)) return true;
     }
     return false;
 }
@@ -234,12 +224,12 @@ std::optional<Facing> RoutePlayer::first_step(const std::function<bool(const Pos
     while (!todo.empty()) {
         const Position p = todo.front();
         todo.pop();
-        for (const Way& w : WAYS) {
-            const auto n = next_to(p, w.facing);
+        for (const Facing w : ALL_FACINGS) {
+            const auto n = next_to(p, w);
             if (!n || first.count(n->pair())) continue;
             const bool is_goal = goal(*n);
             if (blocked(*n, is_goal)) continue;
-            const Facing f = p == from ? w.facing : first.at(p.pair());
+            const Facing f = p == from ? w : first.at(p.pair());
             if (is_goal) return f;
             first.emplace(n->pair(), f);
             todo.push(*n);
@@ -259,7 +249,7 @@ void RoutePlayer::walk_to(const Position& goal) {
             continue;
         }
         wait_ready();
-        frame({}, {way(*f).key});
+        frame({}, {key_of(*f)});
     }
 }
 
@@ -281,7 +271,7 @@ bool RoutePlayer::face(Facing towards) {
                           !harness_.sprites().find_by_type_and_pos(SpriteType::STATIC, *ahead).empty();
     if (!occupied && blocked(*ahead, false)) return false;
     wait_ready();
-    frame({}, {way(towards).key});
+    frame({}, {key_of(towards)});
     return player()->facing == towards;
 }
 
@@ -318,7 +308,7 @@ bool RoutePlayer::take_heart_if_hurt() {
     const auto f = first_step(is_heart);
     if (!f) return false;
     wait_ready();
-    frame({}, {way(*f).key});
+    frame({}, {key_of(*f)});
     return true;
 }
 
@@ -337,10 +327,10 @@ bool RoutePlayer::fight() {
 
     // Next to the player: the sword, while the enemy's own cooldown still runs.
     for (const auto& e : all) {
-        for (const Way& w : WAYS) {
-            if (next_to(here, w.facing) == *e->position) {
+        for (const Facing w : ALL_FACINGS) {
+            if (next_to(here, w) == *e->position) {
                 idle_ms_ = 0;
-                strike(w.facing, WeaponType::SWORD);
+                strike(w, WeaponType::SWORD);
                 return true;
             }
         }
@@ -351,7 +341,7 @@ bool RoutePlayer::fight() {
     // when it arrives, and it would strike first.
     const bool saber_near = std::any_of(all.begin(), all.end(), [&](const std::shared_ptr<Enemy>& e) {
         return dynamic_cast<const EnemySaber*>(e.get()) &&
-               std::abs(e->position->x() - here.x()) + std::abs(e->position->y() - here.y()) == 2;
+               tiles_apart(*e->position, here) == 2;
     });
     if (saber_near && idle_ms_ < PATIENCE_MS) {
         idle_ms_ += frame_ms_;
@@ -375,7 +365,7 @@ bool RoutePlayer::fight() {
     std::vector<std::shared_ptr<Enemy>> out_of_reach;
     for (const auto& e : all) {
         const Position ep = *e->position;
-        const auto beside = [&](const Position& t) { return std::abs(t.x() - ep.x()) + std::abs(t.y() - ep.y()) == 1; };
+        const auto beside = [&](const Position& t) { return tiles_apart(t, ep) == 1; };
         (first_step(beside) ? walkable : out_of_reach).push_back(e);
     }
 
@@ -410,7 +400,7 @@ bool RoutePlayer::fight() {
             const auto f = first_step(shot_at(out_of_reach));
             if (!f) return false;  // nothing to do about them from here
             wait_ready();
-            frame({}, {way(*f).key});
+            frame({}, {key_of(*f)});
             return true;
         }
     }
@@ -424,7 +414,7 @@ bool RoutePlayer::fight() {
     if (!archers.empty() && archers.size() == walkable.size()) {
         if (const auto f = first_step(shot_at(archers))) {
             wait_ready();
-            frame({}, {way(*f).key});
+            frame({}, {key_of(*f)});
             return true;
         }
     }
@@ -439,13 +429,13 @@ bool RoutePlayer::fight() {
     }
     const auto beside_any = [&](const Position& t) {
         for (const auto& e : walkable) {
-            if (std::abs(t.x() - e->position->x()) + std::abs(t.y() - e->position->y()) == 1) return true;
+            if (tiles_apart(t, *e->position) == 1) return true;
         }
         return false;
     };
     if (const auto f = first_step(beside_any)) {
         wait_ready();
-        frame({}, {way(*f).key});
+        frame({}, {key_of(*f)});
         return true;
     }
     frame();
@@ -463,7 +453,7 @@ void RoutePlayer::step(Facing towards) {
             continue;
         }
         wait_ready();
-        frame({}, {way(towards).key});
+        frame({}, {key_of(towards)});
         if (at() != from && at() != *target) fail("stepped to " + tile_text(at()) + " instead of " + tile_text(*target));
     }
 }
@@ -495,7 +485,7 @@ void RoutePlayer::push(Facing towards) {
             continue;
         }
         wait_ready();
-        frame({}, {way(towards).key});
+        frame({}, {key_of(towards)});
     }
     if (*stone->position != *beyond) fail("the stone went to " + tile_text(*stone->position));
     if (at() != from) fail("the player moved while pushing");
@@ -508,15 +498,18 @@ void RoutePlayer::lay_bomb() {
         wait_ready();
         frame({RawEvent::key_down(KeyboardKey::Q)});
     }
-    const Position bomb = at();
-    // Two tiles from the bomb the blast cannot reach.
-    const auto safe = [&](const Position& t) { return std::max(std::abs(t.x() - bomb.x()), std::abs(t.y() - bomb.y())) >= 2; };
+    std::shared_ptr<DetonatingBomb> laid;
+    for (const auto& bomb : harness_.sprites().of_class<DetonatingBomb>()) {
+        if (*bomb->position == at()) laid = bomb;
+    }
+    if (!laid) fail("the bomb is not on the player's tile");
+    const auto safe = [&](const Position& t) { return !laid->reaches(t); };
     while (!safe(at())) {
         if (fight()) continue;
         const auto f = first_step(safe);
         if (!f) fail("no way out of the bomb's blast");
         wait_ready();
-        frame({}, {way(*f).key});
+        frame({}, {key_of(*f)});
     }
     while (!harness_.sprites().of_class<DetonatingBomb>().empty()) {
         if (!fight()) frame();
@@ -582,7 +575,7 @@ PlayFigures RoutePlayer::play(const FloorRoute& route) {
             // In at a door: fight from its centre first. Its one inner
             // neighbour is where the route's first step leads, whichever way
             // the fight took the player.
-            if (i == 0 && on_border(at()) && !last && move != 'B' && std::isupper(static_cast<unsigned char>(move))) {
+            if (i == 0 && is_door_center(harness_.sprites(), at()) && !last && move != 'B' && std::isupper(static_cast<unsigned char>(move))) {
                 while (fight()) {
                 }
                 const auto inside = next_to(leg.entry, facing_of(move));
@@ -604,7 +597,7 @@ PlayFigures RoutePlayer::play(const FloorRoute& route) {
                         }
                         if (at() != on_route) walk_to(on_route);
                         wait_ready();
-                        frame({}, {way(facing_of(move)).key});
+                        frame({}, {key_of(facing_of(move))});
                         if (at() == on_route) fail("cannot step out of the room");
                     } else {
                         step(facing_of(move));
