@@ -3,15 +3,17 @@
 // prints (`tools/levels/solver.py --moves`), fighting what is in the way:
 //
 //   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
-//                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose]
+//                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field]
 //                        [--shots DIR --shot-rooms FLOOR/ROOM,... [--shot-after MS]]
 //
 // With --floor it plays that floor alone, from its own start (each floor's
 // player starts afresh), after the menu's choice. When the player dies, the
 // game is back in the menu: the same difficulty is chosen again and the floor
 // played anew from its start, up to --tries times in all (default 1).
-// It prints one line of figures per floor and ends with status 1 when the
-// player dies, gets stuck, or the last stair does not end the game.
+// With --open-field the player fights in the open instead of from doorways.
+// It prints one line of figures per floor and the hearts taken on it, and
+// ends with status 1 when the player dies, gets stuck, or the last stair does
+// not end the game.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -43,22 +45,46 @@ struct Shots {
     int after_ms = 1500;
 };
 
-int play(const std::string& routes_path, int entry, std::uint64_t seed, int frame_ms, bool verbose,
-         const std::string& only_floor, int tries, const Shots& shots) {
+// "hearts taken on floor 01: room21 with 5 lives, ..." or "none"; the lives
+// are those the player had when it stepped on the heart.
+void print_hearts(const std::string& floor, const PlayFigures& f) {
+    std::cout << "hearts taken on floor " << floor << ":";
+    if (f.hearts_taken.empty()) std::cout << " none";
+    for (std::size_t i = 0; i < f.hearts_taken.size(); ++i) {
+        std::cout << (i == 0 ? " " : ", ") << f.hearts_taken[i].room << " with " << f.hearts_taken[i].lives
+                  << " lives";
+    }
+    std::cout << std::endl;
+}
+
+struct Options {
+    int entry = 1;
+    std::uint64_t seed = 14;
+    int frame_ms = 16;
+    bool verbose = false;
+    bool open_field = false;
+    std::string only_floor;
+    int tries = 1;
+    Shots shots;
+};
+
+int play(const std::string& routes_path, const Options& o) {
+    const std::string& only_floor = o.only_floor;
     std::ifstream in(routes_path);
     if (!in) throw std::runtime_error("Cannot read routes from " + routes_path);
     const auto routes = read_routes(in);
     if (routes.empty()) throw std::runtime_error("No routes in " + routes_path);
 
-    Random::seed(seed);
+    Random::seed(o.seed);
     GameHarness harness;
     harness.load();
-    RoutePlayer player(harness, frame_ms);
-    player.verbose = verbose;
-    player.shot_dir = shots.dir;
-    player.shot_rooms = shots.rooms;
-    player.shot_after_ms = shots.after_ms;
-    player.start_from_menu(entry);
+    RoutePlayer player(harness, o.frame_ms);
+    player.verbose = o.verbose;
+    player.open_field = o.open_field;
+    player.shot_dir = o.shots.dir;
+    player.shot_rooms = o.shots.rooms;
+    player.shot_after_ms = o.shots.after_ms;
+    player.start_from_menu(o.entry);
 
     PlayFigures total;
     int deaths = 0;
@@ -76,8 +102,9 @@ int play(const std::string& routes_path, int entry, std::uint64_t seed, int fram
             } catch (const PlayerDied& death) {
                 ++deaths;
                 std::cout << "Death " << deaths << " on floor " << route.floor << ": " << death.what() << std::endl;
-                if (attempt >= tries) throw;
-                player.start_from_menu(entry);
+                print_hearts(route.floor, player.figures());
+                if (attempt >= o.tries) throw;
+                player.start_from_menu(o.entry);
                 if (route.floor != "00") harness.enter_floor(route.floor);
             }
         }
@@ -85,6 +112,7 @@ int play(const std::string& routes_path, int entry, std::uint64_t seed, int fram
                   << " s game time (" << f.frames << " frames), " << f.kills << " enemies beaten, "
                   << f.swings << " sword strokes, " << f.arrows << " arrows, lives lost " << f.lives_lost
                   << ", healed " << f.lives_healed << ", fewest lives " << f.lowest_lives << " of 8" << std::endl;
+        print_hearts(route.floor, f);
         total.rooms += f.rooms;
         total.game_ms += f.game_ms;
         total.frames += f.frames;
@@ -113,31 +141,27 @@ int play(const std::string& routes_path, int entry, std::uint64_t seed, int fram
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cout << "Usage: telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S] "
-                     "[--frame-ms N] [--floor NAME] [--tries N] [--verbose]"
+                     "[--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field]"
                   << std::endl;
         return 2;
     }
     std::string difficulty = "original";
-    std::uint64_t seed = 14;
-    int frame_ms = 16;
-    bool verbose = false;
-    std::string only_floor;
-    int tries = 1;
-    Shots shots;
+    Options o;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool has_value = i + 1 < argc;
-        if (option == "--verbose") verbose = true;
+        if (option == "--verbose") o.verbose = true;
+        else if (option == "--open-field") o.open_field = true;
         else if (option == "--difficulty" && has_value) difficulty = argv[++i];
-        else if (option == "--seed" && has_value) seed = std::stoull(argv[++i]);
-        else if (option == "--frame-ms" && has_value) frame_ms = std::stoi(argv[++i]);
-        else if (option == "--floor" && has_value) only_floor = argv[++i];
-        else if (option == "--tries" && has_value) tries = std::stoi(argv[++i]);
-        else if (option == "--shots" && has_value) shots.dir = argv[++i];
-        else if (option == "--shot-after" && has_value) shots.after_ms = std::stoi(argv[++i]);
+        else if (option == "--seed" && has_value) o.seed = std::stoull(argv[++i]);
+        else if (option == "--frame-ms" && has_value) o.frame_ms = std::stoi(argv[++i]);
+        else if (option == "--floor" && has_value) o.only_floor = argv[++i];
+        else if (option == "--tries" && has_value) o.tries = std::stoi(argv[++i]);
+        else if (option == "--shots" && has_value) o.shots.dir = argv[++i];
+        else if (option == "--shot-after" && has_value) o.shots.after_ms = std::stoi(argv[++i]);
         else if (option == "--shot-rooms" && has_value) {
             std::istringstream list(argv[++i]);
-            for (std::string room; std::getline(list, room, ',');) shots.rooms.insert(room);
+            for (std::string room; std::getline(list, room, ',');) o.shots.rooms.insert(room);
         }
         else {
             std::cout << "Unknown option " << option << std::endl;
@@ -147,11 +171,12 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    std::cout << "Playing " << argv[1] << " on " << difficulty << ", seed " << seed << ", " << frame_ms
-              << " ms a frame" << std::endl;
+    std::cout << "Playing " << argv[1] << " on " << difficulty << ", seed " << o.seed << ", " << o.frame_ms
+              << " ms a frame" << (o.open_field ? ", fighting in the open" : "") << std::endl;
     try {
         Media media;
-        const int status = play(argv[1], difficulty_entry(difficulty), seed, frame_ms, verbose, only_floor, tries, shots);
+        o.entry = difficulty_entry(difficulty);
+        const int status = play(argv[1], o);
         // The class-wide pictures go while the libraries that made them still run.
         Sprite::release_class_pictures();
         return status;

@@ -143,7 +143,10 @@ void RoutePlayer::frame(std::vector<RawEvent> events, std::set<KeyboardKey> held
         }
         std::cout << std::endl;
     }
+    std::vector<Position> hearts;
+    for (const auto& h : harness_.sprites().of_class<Hpup>()) hearts.push_back(*h->position);
     harness_.step(std::move(events), std::move(held), frame_ms_);
+    note_heart_taken(room_before, hearts);
     ++figures_.frames;
     figures_.game_ms += frame_ms_;
     if (!shot_rooms.empty() && harness_.game().current_room) {
@@ -184,6 +187,20 @@ void RoutePlayer::frame(std::vector<RawEvent> events, std::set<KeyboardKey> held
     if (lives > last_lives_) figures_.lives_healed += lives - last_lives_;
     figures_.lowest_lives = std::min(figures_.lowest_lives, lives);
     last_lives_ = lives;
+}
+
+void RoutePlayer::note_heart_taken(const std::string& room_before, const std::vector<Position>& hearts_before) {
+    if (!player() || harness_.game().current_floor->name == "main_menu" || room() != room_before) return;
+    const Position here = at();
+    if (std::find(hearts_before.begin(), hearts_before.end(), here) == hearts_before.end()) return;
+    for (const auto& h : harness_.sprites().of_class<Hpup>()) {
+        if (*h->position == here) return;
+    }
+    figures_.hearts_taken.push_back({room_before, last_lives_});
+    if (verbose) {
+        std::cout << "frame " << figures_.frames << ": heart taken in " << room_before << " with " << last_lives_
+                  << " lives" << std::endl;
+    }
 }
 
 // The update counts the cooldown down before the input is read.
@@ -343,7 +360,7 @@ bool RoutePlayer::fight() {
         return dynamic_cast<const EnemySaber*>(e.get()) &&
                tiles_apart(*e->position, here) == 2;
     });
-    if (saber_near && idle_ms_ < PATIENCE_MS) {
+    if (saber_near && !open_field && idle_ms_ < PATIENCE_MS) {
         idle_ms_ += frame_ms_;
         frame();
         return true;
@@ -420,9 +437,10 @@ bool RoutePlayer::fight() {
     }
 
     // Sabers and shielders come to the player; wait for them with the sword
-    // ready, and go for them only when they do not come.
+    // ready, and go for them only when they do not come. In the open the
+    // player goes for them at once.
     select(WeaponType::SWORD);
-    if (idle_ms_ < PATIENCE_MS) {
+    if (!open_field && idle_ms_ < PATIENCE_MS) {
         idle_ms_ += frame_ms_;
         frame();
         return true;

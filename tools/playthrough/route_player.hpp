@@ -45,6 +45,12 @@ struct PlayFigures {
     int lowest_lives = 0;
     int arrows = 0;       // bow shots
     int swings = 0;       // sword strokes
+    // Every heart picked up: the room, and the lives just before it healed.
+    struct HeartTaken {
+        std::string room;
+        int lives = 0;
+    };
+    std::vector<HeartTaken> hearts_taken;
 };
 
 // The player could not go on: the text says where and why.
@@ -77,9 +83,15 @@ public:
     void start_from_menu(int entry);
     // Plays one floor from the room the player stands in to its stair.
     PlayFigures play(const FloorRoute& route);
+    // The figures of the floor played last, so far: after a death too.
+    const PlayFigures& figures() const { return figures_; }
 
     // Names each room as it is entered, with the frame number, on stdout.
     bool verbose = false;
+    // Fights in the open, as a player new to the game does: walks straight at
+    // sabers and shielders wherever they are, from a doorway too, and never
+    // stands still to let a saber come.
+    bool open_field = false;
     // Saves what the window shows `shot_after_ms` into each room named here
     // as FLOOR/ROOM, to shot_dir/FLOOR_ROOM.png, once.
     std::set<std::string> shot_rooms;
@@ -93,6 +105,8 @@ private:
     std::vector<std::shared_ptr<Enemy>> enemies() const;
 
     void frame(std::vector<RawEvent> events = {}, std::set<KeyboardKey> held = {});
+    // Counts a heart that left the player's tile in the frame just played.
+    void note_heart_taken(const std::string& room_before, const std::vector<Position>& hearts_before);
     bool ready() const;
     void wait_ready();
     [[noreturn]] void fail(const std::string& why) const;
