@@ -36,6 +36,8 @@ TEST_FUZZ_SECONDS ?= 60
 PLAYTHROUGH_REAL_PACKAGES := xvfb xdotool imagemagick python3 python3-pil
 # Seeds per floor and difficulty of `make playthrough-survey`.
 SURVEY_SEEDS ?= 20
+# More options of the survey, e.g. SURVEY_ARGS="--open-field --floors 01".
+SURVEY_ARGS ?=
 
 # The in-game sound check plays the real game under Xvfb and decodes the effects.
 SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
@@ -166,7 +168,7 @@ playthrough: test-deps
 # play-through's player gets through, its fewest lives, where it dies.
 playthrough-survey: playthrough
 	/usr/bin/python3 tools/playthrough/survey.py build/telmarch_playthrough build/playthrough_routes.txt \
-		--seeds=$(SURVEY_SEEDS)
+		--seeds=$(SURVEY_SEEDS) $(SURVEY_ARGS)
 
 # The routes walked in the real game's window under Xvfb (no enemies), from
 # the menu to the exit stair; screenshots in build/playthrough_real/.
