@@ -175,14 +175,20 @@ int main(int argc, char** argv) {
               << " ms a frame" << (o.open_field ? ", fighting in the open" : "") << std::endl;
     try {
         Media media;
-        o.entry = difficulty_entry(difficulty);
-        const int status = play(argv[1], o);
-        // The class-wide pictures go while the libraries that made them still run.
+        int status = 1;
+        try {
+            o.entry = difficulty_entry(difficulty);
+            status = play(argv[1], o);
+        } catch (const RouteFailure& failure) {
+            std::cout << "Stopped: " << failure.what() << std::endl;
+        } catch (const std::exception& error) {
+            std::cout << "Stopped by an exception: " << error.what() << std::endl;
+        }
+        // The class-wide pictures go while the libraries that made them still
+        // run, after a failure too (the font would otherwise close at exit,
+        // after its library).
         Sprite::release_class_pictures();
         return status;
-    } catch (const RouteFailure& failure) {
-        std::cout << "Stopped: " << failure.what() << std::endl;
-        return 1;
     } catch (const std::exception& error) {
         std::cout << "Stopped by an exception: " << error.what() << std::endl;
         return 1;
