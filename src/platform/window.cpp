@@ -1,6 +1,9 @@
 #include "platform/window.hpp"
 
 #include "platform/x11_window.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page.hpp"
+#endif
 
 #include <SDL.h>
 
@@ -122,10 +125,20 @@ void SdlWindow::allow_screensaver(bool allowed) {
 
 void SdlWindow::present() {
     if (window_ != nullptr) SDL_UpdateWindowSurface(window_);
+#ifdef __EMSCRIPTEN__
+    page::count_frame_shown();
+#endif
 }
 
 void SdlWindow::present_areas(const std::vector<Rect>& areas) {
     if (window_ == nullptr) return;
+#ifdef __EMSCRIPTEN__
+    // A page copies only what changed into its canvas, as a desktop shows only that.
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        page::show_areas(surface->pixels, surface->w, surface->h, surface->pitch, areas);
+        return;
+    }
+#endif
     std::vector<SDL_Rect> rects;
     rects.reserve(areas.size());
     for (const Rect& a : areas) rects.push_back({a.x, a.y, a.w, a.h});

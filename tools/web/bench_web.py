@@ -22,17 +22,8 @@ import cdp  # noqa: E402
 
 SIZES = [(800, 450), (1280, 720), (1920, 1080)]
 MEASURE_SECONDS = 3.0
-# Counts the frames the game shows: SDL puts each whole frame into the canvas once.
-FRAME_COUNTER = '''(() => {
-  if (window.telmarchFrames !== undefined) return true;
-  window.telmarchFrames = 0;
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.telmarchFrames += 1;
-    return put.apply(this, args);
-  };
-  return true;
-})()'''
+# The frames the game showed: the page counts them (src/platform/web/page.cpp).
+FRAMES_SHOWN = 'Module.framesShown || 0'
 
 
 def task_seconds(browser):
@@ -65,7 +56,6 @@ def browser_figures():
             raise SystemExit('bench_web.py: the page did not load')
         browser.evaluate("document.getElementById('start').click()")
         browser.wait_for("document.body.dataset.state === 'playing'", 10)
-        browser.evaluate(FRAME_COUNTER)
         browser.pump(2.5)
         browser.press(' ', 'Space', 32)
         browser.pump(2)
@@ -75,9 +65,9 @@ def browser_figures():
             browser.pump(0.5)
             canvas = browser.evaluate("[document.getElementById('canvas').width, "
                                       "document.getElementById('canvas').height]")
-            frames0, cpu0, t0 = browser.evaluate('window.telmarchFrames'), task_seconds(browser), time.monotonic()
+            frames0, cpu0, t0 = browser.evaluate(FRAMES_SHOWN), task_seconds(browser), time.monotonic()
             walking(browser, MEASURE_SECONDS)
-            frames1, cpu1, t1 = browser.evaluate('window.telmarchFrames'), task_seconds(browser), time.monotonic()
+            frames1, cpu1, t1 = browser.evaluate(FRAMES_SHOWN), task_seconds(browser), time.monotonic()
             frames = max(1, frames1 - frames0)
             figures[(width, height)] = {'fps': frames / (t1 - t0), 'cpu': 1000 * (cpu1 - cpu0) / frames,
                                         'canvas': canvas}

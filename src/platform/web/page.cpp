@@ -53,6 +53,57 @@ void run_frames(void (*frame)(), int fps) {
 
 void stop_frames() { emscripten_cancel_main_loop(); }
 
+void show_areas(const void* pixels, int width, int height, int pitch, const std::vector<Rect>& areas) {
+    std::vector<int> boxes;
+    boxes.reserve(4 * areas.size());
+    for (const Rect& area : areas) {
+        const Rect inside = overlap(area, Rect{0, 0, width, height});
+        if (is_empty(inside)) continue;
+        boxes.insert(boxes.end(), {inside.x, inside.y, inside.w, inside.h});
+    }
+    // clang-format off
+    EM_ASM({
+        // (One name a statement: a comma outside brackets would end the macro's code.)
+        var width = $0;
+        var height = $1;
+        var pixels = $2;
+        var pitch = $3;
+        var boxes = $4 >> 2;
+        var count = $5;
+        var SDL2 = Module['SDL2'];
+        // The first frame of every size comes whole, through SDL, which sets these up.
+        if (!SDL2 || !SDL2.ctx || SDL2.w !== width || SDL2.h !== height) return;
+        var data = SDL2.image.data;
+        if (SDL2.data32Data !== data) {
+            SDL2.data32 = new Int32Array(data.buffer);
+            SDL2.data8 = new Uint8Array(data.buffer);
+            SDL2.data32Data = data;
+        }
+        var data32 = SDL2.data32;
+        for (var b = 0; b < count; ++b) {
+            var x = HEAP32[boxes + 4 * b];
+            var y = HEAP32[boxes + 4 * b + 1];
+            var w = HEAP32[boxes + 4 * b + 2];
+            var h = HEAP32[boxes + 4 * b + 3];
+            for (var row = y; row < y + h; ++row) {
+                var from = ((pixels + row * pitch) >> 2) + x;
+                var to = row * width + x;
+                // Opaque: the canvas would blend a picture's unused alpha byte.
+                for (var i = 0; i < w; ++i) data32[to + i] = HEAP32[from + i] | 0xff000000;
+            }
+            SDL2.ctx.putImageData(SDL2.image, 0, 0, x, y, w, h);
+        }
+    }, width, height, pixels, pitch, boxes.data(), static_cast<int>(boxes.size() / 4));
+    // clang-format on
+    count_frame_shown();
+}
+
+void count_frame_shown() {
+    // clang-format off
+    EM_ASM({ Module['framesShown'] = (Module['framesShown'] | 0) + 1; });
+    // clang-format on
+}
+
 void report_end(int status, const char* why) {
     // clang-format off
     EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0, UTF8ToString($1)); }, status, why);

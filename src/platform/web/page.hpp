@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/geometry.hpp"
+
 // The game's side of the web page it runs in (browser builds only).
 namespace page {
 
@@ -14,6 +18,13 @@ void take_over_layout();
 // since a page may never block its thread in a loop of its own.
 void run_frames(void (*frame)(), int fps);
 void stop_frames();
+
+// Puts the given areas of the window's picture (32-bit pixels, `pitch` bytes
+// a row) on the canvas, and nothing else: SDL's own browser side copies the
+// whole picture for every frame, whatever changed. Every frame shown here or
+// by SDL counts in the page's `Module.framesShown`.
+void show_areas(const void* pixels, int width, int height, int pitch, const std::vector<Rect>& areas);
+void count_frame_shown();
 
 // Tells the page the game has ended: `status` 0 for a player's exit, 1 with
 // the line that said why for a failure.
