@@ -47,7 +47,9 @@ TEST_F(FloorChange, PlayerCrossesToTheOppositeEdgeOfTheNamedRoom) {
     EXPECT_EQ(game().current_room->name, "b");
     EXPECT_EQ(player->position, Position(6, 8));
     EXPECT_FALSE(game().floors[0]->rooms[0]->sprites->contains(*player));
-    EXPECT_EQ(harness.music.calls.back(), "load " + res::SOUND_DIR + "bosslevelsoundtrack.ogg");
+    // Built in two steps: g++ 12 at -O3 takes "literal" + string + "literal" for an overlapping copy (-Wrestrict).
+    const std::string track = res::SOUND_DIR + "bosslevelsoundtrack.ogg";
+    EXPECT_EQ(harness.music.calls.back(), "load " + track);
     EXPECT_FALSE(harness.context().change_room.has_value());
 }
 
