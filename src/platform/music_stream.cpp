@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/file_check.hpp"
 
@@ -23,17 +25,40 @@ std::optional<std::string> file_problem(const std::string& path) {
     return std::nullopt;
 }
 
-// The device SDL_mixer opened: the one that is not stopped, or 0.
+// The device SDL_mixer opened: the one that is not stopped, or 0. SDL
+// numbers open devices from 1 to 16. Asking about a number that is not open
+// leaves "Invalid audio device ID" as SDL's last error, which would be
+// reported as the reason a track fell silent: the error is put back.
 SDL_AudioDeviceID mixer_device() {
-    for (SDL_AudioDeviceID id = 1; id < 16; ++id) {
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    const std::string last_error = SDL_GetError();
+    SDL_AudioDeviceID found = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 16 && found == 0; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) found = id;
     }
-    return 0;
+    if (last_error.empty()) {
+        SDL_ClearError();
+    } else {
+        SDL_SetError("%s", last_error.c_str());
+    }
+    return found;
 }
 
 void fade_output(void* fade, Uint8* stream, int bytes) {
-    static_assert(sizeof(std::int16_t) * 2 == 4, "stereo frames of 16-bit samples");
-    static_cast<TrackChangeFade*>(fade)->process(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+    auto* track_fade = static_cast<TrackChangeFade*>(fade);
+    const int frame_bytes = static_cast<int>(sizeof(std::int16_t)) * track_fade->channels();
+    track_fade->process(reinterpret_cast<std::int16_t*>(stream), bytes / frame_bytes);
+}
+
+// A fade for the output the mixer opened (the device may have granted
+// another channel count or frequency), or none when its samples are not the
+// signed 16-bit ones the fade works on.
+std::unique_ptr<TrackChangeFade> fade_for_output(bool audio_open) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!audio_open || Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;
+    if (format != AUDIO_S16SYS || channels < 1 || frequency < 1) return nullptr;
+    return std::make_unique<TrackChangeFade>(channels, frequency);
 }
 
 bool audio_is_open() {
@@ -55,8 +80,7 @@ std::optional<std::string> track_problem(const std::string& path) {
 }
 
 MixerMusicStream::MixerMusicStream(bool audio_open)
-    : audio_open_(audio_open), fade_(audio_open ? std::make_unique<TrackChangeFade>() : nullptr) {
-    // The output is signed 16-bit stereo (media::open_audio), the fade's format.
+    : audio_open_(audio_open), fade_(fade_for_output(audio_open)) {
     if (fade_) Mix_SetPostMix(fade_output, fade_.get());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/music_stream.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
 #include "harness/hostile_files.hpp"
+#include "platform/media.hpp"
 
 // Even a silent stream, on a machine without sound, finds a track that no
 // machine could play, so a broken installation shows everywhere.
@@ -55,6 +57,24 @@ TEST(MusicStream, ASilentStreamStillRefusesATrackThatCannotPlay) {
             EXPECT_EQ(std::string(error.what()), "Cannot load music " + track.path + ": " + track.problem);
         }
     }
+}
+
+// Every cut looks for the audio device the mixer opened among SDL's device
+// numbers. The numbers that are not open must not leave their error behind:
+// it would be reported as the reason a track fell silent.
+TEST(MusicStream, ACutLeavesSdlsLastErrorAsItWas) {
+    ASSERT_TRUE(media::open_audio());
+    MixerMusicStream stream(true);
+    stream.load_and_loop(GameHarness::default_resource_root() + "/sound/levelsoundtrack.ogg");
+    for (const std::string error : {"the decoder's own reason", ""}) {
+        SCOPED_TRACE(error);
+        SDL_SetError("%s", error.c_str());
+        stream.stop();
+        EXPECT_EQ(std::string(SDL_GetError()), error);
+        stream.loop_loaded();
+        EXPECT_EQ(std::string(SDL_GetError()), error);
+    }
+    stream.stop();
 }
 
 // The stream owns the decoded track: a copy would free it twice.
