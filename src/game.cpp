@@ -26,6 +26,8 @@ void Game::load() {
     context.change_room.reset();
     context.change_level.reset();
     context.sound_effects.clear();
+    context.level_ahead.reset();
+    getting_ready_.clear();
     unreachable_room_.reset();
     auto menu = MainMenu::create_menu();
     // The floors of the last run go here; the frame that lost holds what it still walks.
@@ -132,6 +134,8 @@ void Game::update() {
         }
         const std::string floor_name = *context.change_level;
         context.change_level.reset();
+        // What is not ready yet is made as the floor's first frame draws it.
+        getting_ready_.clear();
         set_floor(floor_name);
     }
 
@@ -156,6 +160,42 @@ void Game::update() {
         }
     }
     play_sounds();
+    if (context.level_ahead) {
+        get_ready_for(*context.level_ahead);
+        context.level_ahead.reset();
+    }
+    get_next_ready();
+}
+
+void Game::get_ready_for(const std::string& floor_name) {
+    getting_ready_.clear();
+    // The floor set_floor would choose: the last of that name.
+    Floor* target = nullptr;
+    for (const auto& floor : floors) {
+        if (floor->name == floor_name) target = floor.get();
+    }
+    if (target == nullptr || target == current_floor) return;
+    Room* room = nullptr;
+    try {
+        room = target->initial_room();
+    } catch (const GameError&) {
+        return;  // reported when the floor is asked for
+    }
+    room_ahead_ = room->sprites;
+    const std::vector<SpritePtr> sprites = room->sprites->by_z_index();
+    getting_ready_.assign(sprites.begin(), sprites.end());
+    if (!target->menu) getting_ready_.push_back(sidebar);
+}
+
+void Game::get_next_ready() {
+    while (!getting_ready_.empty()) {
+        const long long made_before = Sprite::pictures_made();
+        const bool done = getting_ready_.front()->get_ready(*room_ahead_);
+        const bool made = Sprite::pictures_made() != made_before;
+        // A sprite that made nothing is done, whatever it says.
+        if (done || !made) getting_ready_.pop_front();
+        if (made) return;
+    }
 }
 
 void Game::play_sounds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,12 @@ private:
     void handle_window_events(const std::vector<RawEvent>& events);
     // Starts the effects the sprites asked for in this frame, each once.
     void play_sounds();
+    // Lines up the sprites of the named floor's first room (and the sidebar
+    // there) to make their pictures before the floor is entered.
+    void get_ready_for(const std::string& floor_name);
+    // Readies lined-up sprites until one of them decoded or made a picture:
+    // the work is spread over the frames before the change, none of them long.
+    void get_next_ready();
 
     // The stamps the screen shows, held so that no picture of them is
     // changed or freed (and its address taken by another) while they are
@@ -73,6 +80,9 @@ private:
     bool show_whole_ = true;
     InputBackend& input_;
     FrameClock& clock_;
+    // The sprites still to get ready for the room ahead, and that room's list.
+    std::deque<SpritePtr> getting_ready_;
+    std::shared_ptr<Sprites> room_ahead_;
     // The missing room that the standing request asks for, already reported.
     std::optional<std::string> unreachable_room_;
 };

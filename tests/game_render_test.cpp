@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness/game_harness.hpp"
+#include "main_menu/main_menu.hpp"
 
 namespace {
 
@@ -73,6 +74,9 @@ TEST(GameRender, DrawingOnlyWhatChangedShowsWhatAFullRedrawShowsInEveryFrame) {
          {RawEvent::resized(1280, 720)}},
         {"a resize that snaps to 16:9", [](GameHarness& h) { h.enter_floor("00"); }, repeat({KeyboardKey::Right}, 16),
          {RawEvent::resized(1000, 700)}},
+        // Chosen in the middle frame: the label flies out, the first room comes.
+        {"the choice in the menu and the first room", [](GameHarness&) {}, repeat({}, 110),
+         {RawEvent::key_down(KeyboardKey::Space)}},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.what);
@@ -109,4 +113,44 @@ TEST(GameRender, AFrameDrawsOnlyWhereSomethingChanged) {
     for (const Rect& area : harness.game().changed_areas()) drawn += 1LL * area.w * area.h;
     EXPECT_GT(drawn, 0);
     EXPECT_LT(drawn, 1LL * whole.w * whole.h / 4);
+}
+
+// After a difficulty is chosen the menu only lets its label fly out for
+// 700 ms: the first room's pictures are made then, a sprite's worth a frame,
+// so the frame that shows the room makes none. Entered without notice
+// (straight onto the floor, as a stair goes) the room's first frame makes
+// them as it draws: the count does see the room's pictures.
+TEST(GameRender, TheFirstRoomsPicturesAreMadeWhileTheChosenLabelFliesOut) {
+    struct Case {
+        const char* what;
+        bool chosen_in_menu;
+    };
+    for (const Case& c : {Case{"chosen in the menu", true}, Case{"entered without notice", false}}) {
+        SCOPED_TRACE(c.what);
+        // Every class makes its pictures anew, as after start-up.
+        Sprite::release_class_pictures();
+        GameHarness harness(GameHarness::default_resource_root(), {888, 500});
+        harness.load();
+        harness.hold({}, MainMenu::_INITIAL_TICKS + 1);
+        long long made_before_room = Sprite::pictures_made();
+        if (c.chosen_in_menu) {
+            harness.step({RawEvent::key_down(KeyboardKey::Space)});
+            const long long made_at_choice = Sprite::pictures_made();
+            for (int frame = 0; frame < 100 && harness.game().current_floor->menu; ++frame) {
+                made_before_room = Sprite::pictures_made();
+                harness.step();
+            }
+            EXPECT_GT(made_before_room, made_at_choice) << "nothing made during the blend-out";
+        } else {
+            harness.enter_floor("00");
+            harness.step();
+        }
+        ASSERT_EQ(harness.game().current_floor->name, "00");
+        const long long made_by_first_frame = Sprite::pictures_made() - made_before_room;
+        if (c.chosen_in_menu) {
+            EXPECT_EQ(made_by_first_frame, 0);
+        } else {
+            EXPECT_GT(made_by_first_frame, 0);
+        }
+    }
 }

@@ -7,13 +7,16 @@ measures start-up (exec to first present), CPU per frame and fps at
 800x450, 1920x1080 and 3840x2160 while scripted input plays (the game enters
 floor 00 and walks), the latency of each resize (request to the first present
 at the new size), peak memory at 800x450 and the memory after a trip to 4K
-and back. Each resize is also split: its "own part" runs from the moment the
+and back. For the game alone it also measures, in a fresh start at 800x450
+and at 1920x1080, the longest frame (time between two presents) from the
+choice of a difficulty in the menu to the first room's first frames. Each resize is also split: its "own part" runs from the moment the
 program took the size event from SDL to its first present at that size; what
 comes before is the window system's. It prints min and median over the runs
 and each ratio to the floor.
 
-usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR]
-(GAME_BUILD_DIR: another build of the game to measure against the same floor)
+usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR] [--first-room]
+(GAME_BUILD_DIR: another build of the game to measure against the same floor;
+--first-room: only the longest frame from the choice to the first room)
 """
 import argparse
 import os
@@ -32,6 +35,10 @@ SIZES = [tuple(int(n) for n in size.split("x"))
 # Every transition among the three sizes once, ending where it began.
 TRANSITIONS = [(800, 450), (1920, 1080), (3840, 2160), (800, 450), (3840, 2160), (1920, 1080), (800, 450)]
 MEASURE_SECONDS = 2.0
+# The choice's frames: the menu's 700 ms while the label flies out, the
+# first room and its first frames.
+FIRST_ROOM_SIZES = [(800, 450), (1920, 1080)]
+FIRST_ROOM_SECONDS = 1.2
 DISPLAY = os.environ.get("BENCH_DISPLAY", ":93")
 SERVER = xgame.XServer(DISPLAY, "3840x2200x24")
 
@@ -121,6 +128,48 @@ def one_run(name, command, workdir, probe_lib, is_game):
     return result
 
 
+def first_room_run(command, workdir, probe_lib, size):
+    """The longest frame, in ms, from the choice of EASY in the menu to the
+    first room's first frames, in a fresh start at `size`: the longest time
+    between two presents of which the later comes after the choice; and the
+    most CPU time the process spent in one of those frames."""
+    log = f"/tmp/bench_real_{os.getpid()}_first_room.log"
+    if os.path.exists(log):
+        os.remove(log)
+    proc = SERVER.run(command, cwd=workdir, env={"LD_PRELOAD": probe_lib, "PRESENT_PROBE_LOG": log})
+    probe = Probe(log)
+    try:
+        probe.wait(lambda r: True)
+        window = SERVER.find_window(pid=proc.pid, process=proc, timeout=4.0).id
+        xdotool("windowfocus", "--sync", window)
+        if size != (800, 450):
+            resize(window, probe, size)
+        time.sleep(1.0)  # the menu's start-up frames, and the new size settled
+        chosen = time.monotonic_ns()
+        xdotool("key", "--delay", "100", "space")
+        time.sleep(FIRST_ROOM_SECONDS + 0.3)
+        rows = probe.lines()
+        end = chosen + int(FIRST_ROOM_SECONDS * 1e9)
+        pairs = [(a, b) for a, b in zip(rows, rows[1:]) if chosen < b[0] <= end]
+        gaps = [(b[0] - a[0], b[0]) for a, b in pairs]
+        # The process's CPU time in each frame: what a loaded machine stretches, the wall time, left out.
+        most_cpu = max(b[3] - a[3] for a, b in pairs)
+        if any((r[1], r[2]) != size for r in rows if r[0] > chosen):
+            raise RuntimeError(f"a present after the choice was not at {size[0]}x{size[1]}")
+        longest, at = max(gaps)
+        slowest = ", ".join(f"{g / 1e6:.1f} ms at +{(t - chosen) / 1e6:.0f}" for g, t in sorted(gaps)[-3:][::-1])
+        print(f"  {size[0]}x{size[1]}: {len(gaps)} frames after the choice; the slowest (ms after the choice "
+              f"they ended): {slowest}", file=sys.stderr)
+        xdotool("key", "--window", window, "Escape")
+        proc.wait(timeout=10)
+    finally:
+        xgame.end(proc)
+        if os.path.exists(log):
+            os.remove(log)
+    return {f"longest frame ms choice->room {size[0]}x{size[1]}": longest / 1e6,
+            f"  most CPU in a frame ms {size[0]}x{size[1]}": most_cpu / 1e6}
+
+
 def resize(window, probe, size):
     """Milliseconds from the request to the first present at the new size, and
     the program's own part of them: from the moment it took the size event."""
@@ -165,6 +214,8 @@ def main(argv):
     parser.add_argument("build", help="the build with telmarch_floor and libpresent_probe.so")
     parser.add_argument("runs", type=int, nargs="?", default=3)
     parser.add_argument("game_build", nargs="?", help="another build of the game to measure against the same floor")
+    parser.add_argument("--first-room", action="store_true",
+                        help="measure only the longest frame from the choice to the first room")
     args = parser.parse_args(argv)
     build = os.path.abspath(args.build)
     runs = args.runs
@@ -178,8 +229,15 @@ def main(argv):
         results = {"game": [], "floor": []}
         for run in range(runs):
             for name, command, is_game in programs:
+                if args.first_room and not is_game:
+                    continue
                 workdir = os.path.dirname(command[0])
-                results[name].append(one_run(name, command, workdir, probe_lib, is_game))
+                result = {} if args.first_room else one_run(name, command, workdir, probe_lib, is_game)
+                if is_game:
+                    for size in FIRST_ROOM_SIZES:
+                        result.update(first_room_run(command, workdir, probe_lib, size))
+                if result:
+                    results[name].append(result)
                 print(f"run {run + 1}/{runs} {name} done", file=sys.stderr)
         report(results, runs)
 
@@ -194,7 +252,9 @@ def report(results, runs):
         floor = [r[key] for r in results["floor"] if key in r]
         gmin, gmed = min(game), statistics.median(game)
         line = f"{key:40} {gmin:9.2f} {gmed:9.2f}"
-        if floor:
+        if key.startswith("longest frame") or key.startswith("  most CPU"):
+            line += f" {'':9} {'':9} {'':6} max {max(game):.2f}"
+        elif floor:
             fmin, fmed = min(floor), statistics.median(floor)
             ratio = gmed / fmed if fmed else float("nan")
             if key.startswith("fps"):

@@ -22,6 +22,10 @@ public:
     int delta_t = 0;
     std::optional<std::string> change_room;
     std::optional<std::string> change_level;
+    // The floor a coming `change_level` will name, told as soon as it is
+    // known (the menu's start waits for its label to fly out): the game
+    // meanwhile makes the pictures of that floor's first room.
+    std::optional<std::string> level_ahead;
     bool lost = false;
     // The effects asked for in this frame; the game plays each once when the frame's updates are done.
     std::set<SoundEffect> sound_effects;

@@ -37,6 +37,12 @@ void Sprite::release_class_pictures() {
 
 void Sprite::remove_sprite_class(const SpriteClass& sprite_class) { std::erase(registry(), &sprite_class); }
 
+long long Sprite::pictures_made() {
+    long long made = 0;
+    for (const SpriteClass* sprite_class : registry()) made += sprite_class->made_count() + sprite_class->decoded_count();
+    return made;
+}
+
 void Sprite::_update_render_context(const Viewport& window) {
     viewport = window;
     sidebar_width = window.sidebar_width;

@@ -12,6 +12,7 @@
 #include "platform/picture.hpp"
 
 class Context;
+class Sprites;
 
 // Everything a room shows or does. A sprite stands on its anchor tile
 // `position` and covers `width` x `height` tiles; `z_index` is its layer.
@@ -33,6 +34,14 @@ public:
     // On a floor change: takes over what passes from the sprite that played
     // this part on the floor before (the player's weapon choice); by default nothing.
     virtual void take_over_from(const Sprite& /*previous*/) {}
+    // Makes ahead of time the pictures the sprite shows first in `room`, so
+    // that the frame it first appears in makes none. A sprite with much to
+    // make does a piece a call and says whether it is done; by default its
+    // picture is made at once.
+    virtual bool get_ready(const Sprites& /*room*/) {
+        (void)image();
+        return true;
+    }
 
     // Keeps the window's numbers, copies them into the class-wide values and
     // lets every known sprite class re-scale its pictures.
@@ -44,6 +53,9 @@ public:
     static void release_class_pictures();
     // Drops a class from the known classes; a class does so as it ends.
     static void remove_sprite_class(const SpriteClass& sprite_class);
+    // How many pictures, frame lists and fonts all known classes have decoded
+    // or made so far.
+    static long long pictures_made();
 
     // Class-wide display values, copied from the window's numbers.
     static inline int tile_size = 32;

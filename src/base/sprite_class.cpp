@@ -77,6 +77,12 @@ bool SpriteClass::Store<T>::holds(const std::string& key) const {
                        [](const Version& version) { return version.value.has_value(); });
 }
 
+template <class T>
+bool SpriteClass::Store<T>::is_made(const std::string& key) const {
+    const auto found = slots_.find(key);
+    return found != slots_.end() && found->second.current.value.has_value();
+}
+
 SpriteClass::SpriteClass(std::string name, Prepare prepare) : name_(std::move(name)), prepare_(std::move(prepare)) {}
 
 SpriteClass::~SpriteClass() { Sprite::remove_sprite_class(*this); }
@@ -105,6 +111,7 @@ const Picture& SpriteClass::base_picture(const std::string& relative_path) {
     auto found = base_pictures_.find(relative_path);
     if (found == base_pictures_.end()) {
         found = base_pictures_.emplace(relative_path, Picture::load(res::IMG_DIR + relative_path)).first;
+        ++decoded_;
     }
     return found->second;
 }

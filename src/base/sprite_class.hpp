@@ -95,8 +95,16 @@ public:
     void set_font(const std::string& key, Font font);
     const Font& font(const std::string& key) const { return fonts_.get(key); }
 
-    // How many pictures and frame lists the class has made so far (for tests and benchmarks).
-    int made_count() const { return pictures_.made + frames_.made; }
+    // How many pictures, frame lists and fonts the class has made so far (for
+    // tests, benchmarks and the game's preparation of a room ahead of time).
+    int made_count() const { return pictures_.made + frames_.made + fonts_.made; }
+    // How many base pictures the class has decoded so far.
+    int decoded_count() const { return decoded_; }
+    // Whether the picture, frame list or font under `key` is made for the
+    // current size, so asking for it costs nothing.
+    bool is_made(const std::string& key) const {
+        return pictures_.is_made(key) || frames_.is_made(key) || fonts_.is_made(key);
+    }
 
 private:
     // Things of one type kept under keys, each made from its recipe when first asked for.
@@ -109,6 +117,7 @@ private:
         void clear() { slots_.clear(); }
         void forget(const std::string& key);
         bool holds(const std::string& key) const;
+        bool is_made(const std::string& key) const;
 
         mutable int made = 0;
 
@@ -131,6 +140,7 @@ private:
     std::string name_;
     Prepare prepare_;
     int prepared_tile_size_ = 0;
+    int decoded_ = 0;
     std::unordered_map<std::string, Picture> base_pictures_;
     std::unordered_map<std::string, std::pair<int, int>> checked_sizes_;
     Store<Picture> pictures_;

@@ -94,7 +94,7 @@ void MainMenu::update(Context& context) {
         return;
     }
     if (start) {
-        context.change_level = "00";
+        context.change_level = START_FLOOR;
         start = false;
         return;
     }
@@ -107,7 +107,7 @@ void MainMenu::handle(InputEvent event, Context& context) {
             cooldown = _INPUT_COOLDOWN;
             // Switching the sound off silences this very click.
             context.play_sound(SoundEffect::MENU_CHOOSE);
-            choose();
+            choose(context);
             break;
         case InputEvent::MOVE_DOWN:
             context.play_sound(SoundEffect::MENU_MOVE);
@@ -122,7 +122,7 @@ void MainMenu::handle(InputEvent event, Context& context) {
     }
 }
 
-void MainMenu::choose() {
+void MainMenu::choose(Context& context) {
     if (selected == SOUND_ENTRY) {
         switch_sound();
         return;
@@ -134,6 +134,8 @@ void MainMenu::choose() {
         LivingObject::_DROP_HEART_CHANCE = difficulty.drop_heart_chance;
         Hpup::_HEAL = difficulty.heal;
         start = true;
+        // The first room is ready by the time the label has flown out.
+        context.level_ahead = START_FLOOR;
     }
     cooldown = _LEAVE_COOLDOWN;
     btns[static_cast<std::size_t>(selected)]->blend_out();

@@ -19,6 +19,8 @@ public:
     // ...and for this long after a choice that leaves the menu, so its label can fly out.
     static constexpr double _LEAVE_COOLDOWN = 700;
     static constexpr int _INITIAL_TICKS = 5;
+    // Play always begins on this floor.
+    static constexpr const char* START_FLOOR = "00";
 
     MainMenu();
     static SpriteClass& sprite_class();
@@ -43,7 +45,7 @@ public:
 
 private:
     void handle(InputEvent event, Context& context);
-    void choose();
+    void choose(Context& context);
     void move_selection(int step);
     void switch_sound();
 };

@@ -66,6 +66,16 @@ void Background::let_go() {
     kept_names_.clear();
 }
 
+bool Background::get_ready(const Sprites& /*room*/) {
+    SpriteClass& cls = sprite_class();
+    if (room_width_ > 0 && !cls.is_made(name) && !cls.holds_base_picture(picture_path(name))) {
+        (void)cls.base_picture(picture_path(name));
+        return false;
+    }
+    (void)image();
+    return true;
+}
+
 Picture Background::image() const {
     // Before any window is known there is nothing scaled to show.
     if (room_width_ <= 0) return {};

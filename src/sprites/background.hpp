@@ -23,6 +23,9 @@ public:
 
     void update(Context&) override {}
     Picture image() const override;
+    // Decodes the picture in one call and scales it in the next: each alone
+    // is short next to a frame.
+    bool get_ready(const Sprites& room) override;
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 
     // The names whose pictures are kept, the one shown last first.

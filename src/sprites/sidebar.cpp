@@ -46,6 +46,7 @@ constexpr std::array<CounterRow, 5> COUNTER_ROWS = {{
 }};
 
 constexpr double ICON_X = 0.35;
+const std::string STRIP_PATH = "sidebar.png";
 constexpr double TEXT_X = 1.8;
 
 HeartCell heart_cell(int lifes, int heart_number) {
@@ -70,7 +71,7 @@ void prepare_plain(SpriteClass& cls, const std::string& key, const std::string& 
 // so they are drawn onto the background here too, and a frame only copies
 // that, adds the hearts and renders the five numbers.
 void prepare(SpriteClass& cls, const Viewport*) {
-    cls.check_picture("sidebar.png");
+    cls.check_picture(STRIP_PATH);
     cls.prepare_frames("hearts", "items/heart/heart.png", 3, 1, 1);
     prepare_plain(cls, "key", "items/key/key.png", 1, 1);
     prepare_plain(cls, "boss_key", "items/key/boss_key.png", 1, 1);
@@ -82,7 +83,7 @@ void prepare(SpriteClass& cls, const Viewport*) {
     const int width = 3 * Sprite::tile_size;
     const int height = 9 * Sprite::tile_size;
     cls.prepare_made("strip", "strip@" + std::to_string(Sprite::tile_size), [&cls, width, height] {
-        Picture strip = cls.base_picture("sidebar.png").scaled(width, height);
+        Picture strip = cls.base_picture(STRIP_PATH).scaled(width, height);
         for (const SideBar::Stamp& icon : SideBar::icon_layout()) strip.draw(icon.picture, icon.x, icon.y);
         return strip;
     });
@@ -101,12 +102,43 @@ SideBar::SideBar() : Sprite(sprite_class()) {
     z_index = ZIndex::SIDEBAR;
 }
 
-void SideBar::update(Context& context) {
+void SideBar::update(Context& context) { follow(*context.sprites); }
+
+void SideBar::follow(const Sprites& room) {
     // With several players the last one in layer order wins; with none the
     // strip keeps showing what it showed.
-    for (const SpritePtr& sprite : context.sprites->find_by_type(SpriteType::PLAYER)) {
+    for (const SpritePtr& sprite : room.find_by_type(SpriteType::PLAYER)) {
         if (const auto* player = dynamic_cast<const Player*>(sprite.get())) render(*player);
     }
+}
+
+bool SideBar::get_ready(const Sprites& room) {
+    // Made all at once, the strip's pictures would cost one long frame.
+    SpriteClass& cls = sprite_class();
+    for (const CounterRow& row : COUNTER_ROWS) {
+        if (!cls.is_made(row.icon)) {
+            (void)cls.picture(row.icon);
+            return false;
+        }
+    }
+    if (!cls.is_made("hearts")) {
+        (void)cls.frames("hearts");
+        return false;
+    }
+    if (!cls.is_made("strip")) {
+        if (!cls.holds_base_picture(STRIP_PATH)) {
+            (void)cls.base_picture(STRIP_PATH);
+        } else {
+            (void)cls.picture("strip");
+        }
+        return false;
+    }
+    if (!cls.is_made("counter")) {
+        (void)cls.font("counter");
+        return false;
+    }
+    follow(room);
+    return true;
 }
 
 void SideBar::render(const Player& player) {

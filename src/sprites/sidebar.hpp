@@ -37,6 +37,9 @@ public:
     static SpriteClass& sprite_class();
 
     void update(Context& context) override;
+    // Makes the strip's pictures one at a call, then draws the strip of the
+    // room's player, ahead of its first frame there.
+    bool get_ready(const Sprites& room) override;
     // Builds a fresh picture of the player's hearts and counters.
     void render(const Player& player);
     void render(const SideBarCounters& counters);
@@ -50,6 +53,8 @@ public:
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 
 private:
+    void follow(const Sprites& room);
+
     Picture _image;
     // What `_image` shows: the counters and the strip it was drawn on.
     SideBarCounters shown_;

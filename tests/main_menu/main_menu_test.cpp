@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/context.hpp"
 #include "base/music_manager.hpp"
 #include "harness/game_harness.hpp"
 #include "main_menu/main_menu.hpp"
@@ -232,6 +234,35 @@ TEST_F(MainMenuScene, ExitEndsTheGameAfterItsLabelFlewOut) {
     EXPECT_TRUE(harness.game().running);
     harness.step();
     EXPECT_FALSE(harness.game().running);
+}
+
+// A difficulty tells the floor ahead in the frame it is chosen, 700 ms
+// before it asks for it, so the game can get that floor's first room ready;
+// the exit, a move and the sound switch tell nothing.
+TEST_F(MainMenuScene, OnlyAStartTellsTheFloorAheadAndAtOnce) {
+    struct Case {
+        int entry;
+        InputEvent event;
+        std::optional<std::string> ahead;
+    };
+    const std::vector<Case> cases = {
+        {0, InputEvent::ATTACK, "00"},
+        {2, InputEvent::ATTACK, "00"},
+        {MainMenu::SOUND_ENTRY, InputEvent::ATTACK, std::nullopt},
+        {MainMenu::EXIT_ENTRY, InputEvent::ATTACK, std::nullopt},
+        {0, InputEvent::MOVE_DOWN, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("entry " + std::to_string(c.entry));
+        MainMenu chooser;
+        chooser.initial_ticks = 0;
+        chooser.selected = c.entry;
+        Context context;
+        context.input_events = {c.event};
+        chooser.update(context);
+        EXPECT_EQ(context.level_ahead, c.ahead);
+        EXPECT_FALSE(context.change_level.has_value());
+    }
 }
 
 TEST_F(MainMenuScene, GamepadChoosesToo) {
