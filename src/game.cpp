@@ -28,6 +28,7 @@ void Game::load() {
     context.sound_effects.clear();
     context.level_ahead.reset();
     getting_ready_.clear();
+    music_ahead_.reset();
     unreachable_room_.reset();
     auto menu = MainMenu::create_menu();
     // The floors of the last run go here; the frame that lost holds what it still walks.
@@ -136,6 +137,7 @@ void Game::update() {
         context.change_level.reset();
         // What is not ready yet is made as the floor's first frame draws it.
         getting_ready_.clear();
+        music_ahead_.reset();
         set_floor(floor_name);
     }
 
@@ -160,15 +162,17 @@ void Game::update() {
         }
     }
     play_sounds();
+    get_next_ready();
+    // The frame that chose has work enough: the first piece waits for the next.
     if (context.level_ahead) {
         get_ready_for(*context.level_ahead);
         context.level_ahead.reset();
     }
-    get_next_ready();
 }
 
 void Game::get_ready_for(const std::string& floor_name) {
     getting_ready_.clear();
+    music_ahead_.reset();
     // The floor set_floor would choose: the last of that name.
     Floor* target = nullptr;
     for (const auto& floor : floors) {
@@ -182,12 +186,18 @@ void Game::get_ready_for(const std::string& floor_name) {
         return;  // reported when the floor is asked for
     }
     room_ahead_ = room->sprites;
+    music_ahead_ = room->music;
     const std::vector<SpritePtr> sprites = room->sprites->by_z_index();
     getting_ready_.assign(sprites.begin(), sprites.end());
     if (!target->menu) getting_ready_.push_back(sidebar);
 }
 
 void Game::get_next_ready() {
+    if (music_ahead_) {
+        MusicManager::prepare(*music_ahead_);
+        music_ahead_.reset();
+        return;
+    }
     while (!getting_ready_.empty()) {
         const long long made_before = Sprite::pictures_made();
         const bool done = getting_ready_.front()->get_ready(*room_ahead_);

@@ -63,8 +63,8 @@ private:
     void handle_window_events(const std::vector<RawEvent>& events);
     // Starts the effects the sprites asked for in this frame, each once.
     void play_sounds();
-    // Lines up the sprites of the named floor's first room (and the sidebar
-    // there) to make their pictures before the floor is entered.
+    // Lines up the named floor's first room: its track, then its sprites
+    // (and the sidebar there), to be made ready before the floor is entered.
     void get_ready_for(const std::string& floor_name);
     // Readies lined-up sprites until one of them decoded or made a picture:
     // the work is spread over the frames before the change, none of them long.
@@ -83,6 +83,7 @@ private:
     // The sprites still to get ready for the room ahead, and that room's list.
     std::deque<SpritePtr> getting_ready_;
     std::shared_ptr<Sprites> room_ahead_;
+    std::optional<std::string> music_ahead_;
     // The missing room that the standing request asks for, already reported.
     std::optional<std::string> unreachable_room_;
 };

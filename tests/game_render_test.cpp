@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/music_manager.hpp"
 #include "harness/game_harness.hpp"
 #include "main_menu/main_menu.hpp"
 
@@ -141,6 +142,10 @@ TEST(GameRender, TheFirstRoomsPicturesAreMadeWhileTheChosenLabelFliesOut) {
                 harness.step();
             }
             EXPECT_GT(made_before_room, made_at_choice) << "nothing made during the blend-out";
+            // The room's track was read and checked ahead too, and then started.
+            const std::string track = MusicManager::track_path("levelsoundtrack");
+            const std::vector<std::string> last_two(harness.music.calls.end() - 2, harness.music.calls.end());
+            EXPECT_EQ(last_two, (std::vector<std::string>{"prepare " + track, "load " + track}));
         } else {
             harness.enter_floor("00");
             harness.step();

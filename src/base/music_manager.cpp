@@ -14,6 +14,11 @@ void MusicManager::playmusic(const std::string& music_name) {
     stream_->load_and_loop(track_path(music_name));
 }
 
+void MusicManager::prepare(const std::string& music_name) {
+    if (music_name == _CURRENT_SOUND || !sound_ || stream_ == nullptr) return;
+    stream_->prepare(track_path(music_name));
+}
+
 std::string MusicManager::track_path(const std::string& music_name) { return res::SOUND_DIR + music_name + ".ogg"; }
 
 std::optional<std::string> MusicManager::track_problem(const std::string& music_name) {

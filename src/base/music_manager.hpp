@@ -14,6 +14,9 @@ public:
     static void set_stream(MusicStream* stream);
 
     static void playmusic(const std::string& music_name);
+    // Gets the named track ready to start, when a playmusic of it would load
+    // it: the room ahead's track is read and checked before the room comes.
+    static void prepare(const std::string& music_name);
     // The file a track name stands for.
     static std::string track_path(const std::string& music_name);
     // Why the named track could not be played, or nothing when it can (or

@@ -102,13 +102,35 @@ void MixerMusicStream::HaltAndFree::operator()(_Mix_Music* music) const {
     Mix_FreeMusic(music);
 }
 
-void MixerMusicStream::load_and_loop(const std::string& path) {
-    if (auto problem = file_problem(path)) throw std::runtime_error("Cannot load music " + file_check::readable(path, 200) + ": " + *problem);
-    if (!audio_open_) return;
-    Mix_Music* loaded = Mix_LoadMUS(path.c_str());
-    if (loaded == nullptr) {
-        throw std::runtime_error("Cannot load music " + file_check::readable(path, 200) + ": " + Mix_GetError());
+void MixerMusicStream::Free::operator()(_Mix_Music* music) const { Mix_FreeMusic(music); }
+
+void MixerMusicStream::prepare(const std::string& path) {
+    prepared_.reset();
+    prepared_path_.reset();
+    if (file_problem(path)) return;
+    if (audio_open_) {
+        prepared_.reset(Mix_LoadMUS(path.c_str()));
+        if (prepared_ == nullptr) return;
     }
+    prepared_path_ = path;
+}
+
+void MixerMusicStream::load_and_loop(const std::string& path) {
+    Mix_Music* loaded = nullptr;
+    if (prepared_path_ == path) {
+        prepared_path_.reset();
+        loaded = prepared_.release();
+    } else {
+        if (auto problem = file_problem(path)) {
+            throw std::runtime_error("Cannot load music " + file_check::readable(path, 200) + ": " + *problem);
+        }
+        if (!audio_open_) return;
+        loaded = Mix_LoadMUS(path.c_str());
+        if (loaded == nullptr) {
+            throw std::runtime_error("Cannot load music " + file_check::readable(path, 200) + ": " + Mix_GetError());
+        }
+    }
+    if (loaded == nullptr) return;  // checked ahead, with no device to play it on
     cut([this, loaded] {
         Mix_HaltMusic();
         music_.reset(loaded);

@@ -20,6 +20,10 @@ public:
     virtual void stop() = 0;
     // Loops the track loaded last from its beginning.
     virtual void loop_loaded() = 0;
+    // Reads, checks and opens the track at `path` ahead of time, so that a
+    // following load_and_loop of that path starts it without that work. A
+    // track that cannot play is left for load_and_loop to refuse.
+    virtual void prepare(const std::string& /*path*/) {}
     // Why the track file at `path` could not be played, or nothing when it can.
     virtual std::optional<std::string> problem(const std::string& path) const = 0;
     // Once, after a looping track stopped without being asked to (a file
@@ -37,6 +41,7 @@ public:
     void load_and_loop(const std::string& path) override;
     void stop() override;
     void loop_loaded() override;
+    void prepare(const std::string& path) override;
     std::optional<std::string> problem(const std::string& path) const override;
     std::optional<std::string> fell_silent() override;
     // Length of the loaded track in seconds, or a negative number when unknown.
@@ -45,6 +50,10 @@ public:
 private:
     // Halts the track before freeing it: the mixer must not read freed data.
     struct HaltAndFree {
+        void operator()(_Mix_Music* music) const;
+    };
+    // A track that never played is freed without halting the one that plays.
+    struct Free {
         void operator()(_Mix_Music* music) const;
     };
     // Cuts the music under the audio lock and marks the cut for the fade,
@@ -60,6 +69,9 @@ private:
     std::unique_ptr<TrackChangeFade> fade_;
     // One owner of the decoded track, so the stream moves but never copies.
     std::unique_ptr<_Mix_Music, HaltAndFree> music_;
+    // The track prepared ahead (opened only with a device) and its path.
+    std::optional<std::string> prepared_path_;
+    std::unique_ptr<_Mix_Music, Free> prepared_;
 };
 
 // Why the track file at `path` cannot be played, or nothing when it can. With

@@ -29,6 +29,18 @@ TEST_F(MusicManagerTest, RequestForTheCurrentTrackKeepsItPlaying) {
     EXPECT_EQ(MusicManager::_CURRENT_SOUND, "levelsoundtrack");
 }
 
+// A track is prepared ahead only when a request for it would load it: not
+// the current one, and nothing while music is switched off.
+TEST_F(MusicManagerTest, OnlyATrackThatWouldLoadIsPreparedAhead) {
+    MusicManager::playmusic("bosslevelsoundtrack");
+    MusicManager::prepare("bosslevelsoundtrack");
+    MusicManager::prepare("levelsoundtrack");
+    MusicManager::set_sound(false);
+    MusicManager::prepare("vaultsoundtrack");
+    EXPECT_EQ(stream.calls, (std::vector<std::string>{load("bosslevelsoundtrack"),
+                                                       "prepare res/sound/levelsoundtrack.ogg", "stop"}));
+}
+
 TEST_F(MusicManagerTest, AnotherTrackReplacesThePlayingOne) {
     MusicManager::playmusic("bosslevelsoundtrack");
     MusicManager::playmusic("levelsoundtrack");

@@ -62,6 +62,7 @@ public:
     void load_and_loop(const std::string& path) override { calls.push_back("load " + path); }
     void stop() override { calls.push_back("stop"); }
     void loop_loaded() override { calls.push_back("loop"); }
+    void prepare(const std::string& path) override { calls.push_back("prepare " + path); }
     std::optional<std::string> problem(const std::string& path) const override {
         if (broken.contains(path)) return "broken on purpose";
         return std::nullopt;

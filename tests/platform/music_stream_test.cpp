@@ -77,6 +77,26 @@ TEST(MusicStream, ACutLeavesSdlsLastErrorAsItWas) {
     stream.stop();
 }
 
+// A track prepared ahead starts without being read again; one that cannot
+// play is refused when it is asked for, not when it is prepared.
+TEST(MusicStream, APreparedTrackStartsWithoutBeingReadAgain) {
+    TempTree tree;
+    const std::string shipped = GameHarness::default_resource_root() + "/sound/levelsoundtrack.ogg";
+    std::ifstream in(shipped, std::ios::binary);
+    const std::string track_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MixerMusicStream silent(false);
+
+    const std::string track = tree.write("track.ogg", track_bytes);
+    silent.prepare(track);
+    tree.write("track.ogg", "damaged since");
+    EXPECT_NO_THROW(silent.load_and_loop(track));
+    EXPECT_THROW(silent.load_and_loop(track), std::runtime_error) << "prepared once, used once";
+
+    const std::string gone = tree.path() + "/gone.ogg";
+    EXPECT_NO_THROW(silent.prepare(gone));
+    EXPECT_THROW(silent.load_and_loop(gone), std::runtime_error);
+}
+
 // The stream owns the decoded track: a copy would free it twice.
 static_assert(!std::is_copy_constructible_v<MixerMusicStream> && !std::is_copy_assignable_v<MixerMusicStream>);
 static_assert(std::is_nothrow_move_constructible_v<MixerMusicStream>);
