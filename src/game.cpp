@@ -162,11 +162,11 @@ void Game::update() {
         }
     }
     play_sounds();
-    get_next_ready();
-    // The frame that chose has work enough: the first piece waits for the next.
     if (context.level_ahead) {
         get_ready_for(*context.level_ahead);
         context.level_ahead.reset();
+        // The frame of the choice has work enough: the first piece waits for the next.
+        idle_after_choice_ = true;
     }
 }
 
@@ -190,6 +190,11 @@ void Game::get_ready_for(const std::string& floor_name) {
     const std::vector<SpritePtr> sprites = room->sprites->by_z_index();
     getting_ready_.assign(sprites.begin(), sprites.end());
     if (!target->menu) getting_ready_.push_back(sidebar);
+}
+
+void Game::use_idle_time() {
+    if (std::exchange(idle_after_choice_, false)) return;
+    get_next_ready();
 }
 
 void Game::get_next_ready() {
@@ -252,6 +257,8 @@ void Game::step() {
     } else {
         render_context.present(changed_);
     }
+    // Work done after the picture is shown is hidden in the clock's wait.
+    use_idle_time();
     context.delta_t = clock_.tick(FRAMES_PER_SECOND);
 }
 

@@ -38,7 +38,10 @@ public:
     void render();
     // The parts of the screen the last render changed, to be shown.
     const std::vector<Rect>& changed_areas() const { return changed_; }
-    // One whole frame: update, draw, show, then the clock's wait. The desktop
+    // Between showing a frame and the clock's wait: makes a piece of the room
+    // ahead ready, if one is lined up (see get_ready_for).
+    void use_idle_time();
+    // One whole frame: update, draw, show, the idle work, then the clock's wait. The desktop
     // loop repeats it; a browser calls it once per display frame instead,
     // since a page may never block its thread in a loop of its own.
     void step();
@@ -84,6 +87,7 @@ private:
     std::deque<SpritePtr> getting_ready_;
     std::shared_ptr<Sprites> room_ahead_;
     std::optional<std::string> music_ahead_;
+    bool idle_after_choice_ = false;
     // The missing room that the standing request asks for, already reported.
     std::optional<std::string> unreachable_room_;
 };

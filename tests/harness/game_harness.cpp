@@ -33,6 +33,7 @@ void GameHarness::step(std::vector<RawEvent> events, std::set<KeyboardKey> held,
     ++effects.frame;
     game_->update();
     game_->render();
+    game_->use_idle_time();
 }
 
 void GameHarness::hold(std::set<KeyboardKey> held, int frames, int delta_t) {
