@@ -37,13 +37,13 @@ namespace {
 // at start, not at the first shot on floor 03. The menu labels draw from the
 // font alone, which check_font opens once.
 const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
-    Player::sprite_class,         EnemySaber::sprite_class,     EnemyArcher::sprite_class,
-    EnemyShielder::sprite_class,  Arrow::sprite_class,          SpitArrow::sprite_class,
-    DetonatingBomb::sprite_class, Explosion::sprite_class,      Door::sprite_class,
-    Bossdoor::sprite_class,       Stair::sprite_class,          Stone::sprite_class,
-    BreakableStone::sprite_class, MovableStone::sprite_class,   Key::sprite_class,
-    BossKey::sprite_class,        Hpup::sprite_class,           Dmgup::sprite_class,
-    Spdup::sprite_class,          Bomb::sprite_class,           SideBar::sprite_class,
+    Player::sprite_class,         EnemySaber::sprite_class,   EnemyArcher::sprite_class,
+    EnemyShielder::sprite_class,  Arrow::sprite_class,        SpitArrow::sprite_class,
+    DetonatingBomb::sprite_class, Explosion::sprite_class,    Door::sprite_class,
+    Bossdoor::sprite_class,       Stair::sprite_class,        Stone::sprite_class,
+    BreakableStone::sprite_class, MovableStone::sprite_class, Key::sprite_class,
+    BossKey::sprite_class,        Hpup::sprite_class,         Dmgup::sprite_class,
+    Spdup::sprite_class,          Bomb::sprite_class,         SideBar::sprite_class,
     MainMenu::sprite_class,
 };
 

@@ -74,9 +74,9 @@ void LevelLoader::_check_music(const std::vector<std::unique_ptr<Floor>>& floors
         for (const auto& room : floor->rooms) {
             if (playable.contains(room->music)) continue;
             if (auto problem = MusicManager::track_problem(room->music)) {
-                throw LoadingFailure("Cannot load music track '" + file_check::readable(room->music) + "' of room file " +
-                                     room->file + ": " + file_check::readable(MusicManager::track_path(room->music), 200) +
-                                     ": " + *problem);
+                throw LoadingFailure(
+                    "Cannot load music track '" + file_check::readable(room->music) + "' of room file " + room->file +
+                    ": " + file_check::readable(MusicManager::track_path(room->music), 200) + ": " + *problem);
             }
             playable.insert(room->music);
         }

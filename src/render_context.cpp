@@ -16,8 +16,8 @@ std::pair<int, int> size_of(const Picture& picture) { return {picture.width(), p
 }  // namespace
 
 RenderContext::RenderContext(std::pair<int, int> wanted)
-    : RenderContext(wanted, std::make_unique<SdlWindow>("Telmarch2 - Vesperhold",
-                                                        Picture::load(res::IMG_DIR + "icon.png"))) {}
+    : RenderContext(wanted,
+                    std::make_unique<SdlWindow>("Telmarch2 - Vesperhold", Picture::load(res::IMG_DIR + "icon.png"))) {}
 
 RenderContext::RenderContext(std::pair<int, int> wanted, std::unique_ptr<Window> window) : window_(std::move(window)) {
     resize(wanted);
@@ -115,9 +115,7 @@ void RenderContext::lay_out(const Picture& window_picture) {
     scaling = tile_size / 50.0;
 }
 
-void RenderContext::keep_screen_awake(bool playing) {
-    window_->allow_screensaver(!(playing && window_->in_front()));
-}
+void RenderContext::keep_screen_awake(bool playing) { window_->allow_screensaver(!(playing && window_->in_front())); }
 
 void RenderContext::present() { window_->present(); }
 

@@ -33,16 +33,13 @@ TEST_P(CommandLineTable, ReadsTheArgumentsAndAnswers) {
 using Action = CommandLine::Action;
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineTable,
-    ::testing::Values(LineCase{{}, Action::Play, "", -1},
-                      LineCase{{"--help"}, Action::Help, "", 0},
-                      LineCase{{"-h"}, Action::Help, "", 0},
-                      LineCase{{"--version"}, Action::Version, "", 0},
+    ::testing::Values(LineCase{{}, Action::Play, "", -1}, LineCase{{"--help"}, Action::Help, "", 0},
+                      LineCase{{"-h"}, Action::Help, "", 0}, LineCase{{"--version"}, Action::Version, "", 0},
                       // The first argument decides; nothing after it is read.
                       LineCase{{"--version", "--bogus"}, Action::Version, "", 0},
                       LineCase{{"--bogus", "--help"}, Action::Refuse, "--bogus", 2},
                       LineCase{{"stray"}, Action::Refuse, "stray", 2},
-                      LineCase{{"--Help"}, Action::Refuse, "--Help", 2},
-                      LineCase{{""}, Action::Refuse, "", 2},
+                      LineCase{{"--Help"}, Action::Refuse, "--Help", 2}, LineCase{{""}, Action::Refuse, "", 2},
                       LineCase{{"--fullscreen", "--bogus"}, Action::Refuse, "--bogus", 2}));
 
 struct WindowCase {
@@ -80,7 +77,8 @@ TEST(CommandLine, RefusalIsOneLineNamingTheArgumentWithAHint) {
 TEST(CommandLine, HelpShowsUsageAndEveryControl) {
     std::ostringstream out;
     answer_command_line(parse_command_line({"--help"}), out);
-    for (const char* part : {"Usage: telmarch", "--version", "W A S D", "Space", "Swap", "bomb", "F11", "Escape", "--fullscreen"}) {
+    for (const char* part :
+         {"Usage: telmarch", "--version", "W A S D", "Space", "Swap", "bomb", "F11", "Escape", "--fullscreen"}) {
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
     }
 }

@@ -63,20 +63,30 @@ TEST(GameRender, DrawingOnlyWhatChangedShowsWhatAFullRedrawShowsInEveryFrame) {
         return a;
     };
     const std::vector<Scene> scenes = {
-        {"the menu, idle and moving its choice", [](GameHarness&) {},
-         then(repeat({}, 12), then(repeat({KeyboardKey::Down}, 3), repeat({}, 12))), {}},
-        {"walking and pushing a stone", [](GameHarness& h) { h.enter_floor("00"); },
+        {"the menu, idle and moving its choice",
+         [](GameHarness&) {},
+         then(repeat({}, 12), then(repeat({KeyboardKey::Down}, 3), repeat({}, 12))),
+         {}},
+        {"walking and pushing a stone",
+         [](GameHarness& h) { h.enter_floor("00"); },
          then(repeat({KeyboardKey::Right}, 20), then(repeat({KeyboardKey::Up}, 10), repeat({KeyboardKey::Right}, 20))),
          {}},
-        {"a fight", [](GameHarness& h) { h.enter_floor("01"); },
+        {"a fight",
+         [](GameHarness& h) { h.enter_floor("01"); },
          then(repeat({KeyboardKey::Space}, 6), then(repeat({KeyboardKey::Left}, 12), repeat({KeyboardKey::Space}, 12))),
          {}},
-        {"a resize while walking", [](GameHarness& h) { h.enter_floor("00"); }, repeat({KeyboardKey::Down}, 16),
+        {"a resize while walking",
+         [](GameHarness& h) { h.enter_floor("00"); },
+         repeat({KeyboardKey::Down}, 16),
          {RawEvent::resized(1280, 720)}},
-        {"a resize that snaps to 16:9", [](GameHarness& h) { h.enter_floor("00"); }, repeat({KeyboardKey::Right}, 16),
+        {"a resize that snaps to 16:9",
+         [](GameHarness& h) { h.enter_floor("00"); },
+         repeat({KeyboardKey::Right}, 16),
          {RawEvent::resized(1000, 700)}},
         // Chosen in the middle frame: the label flies out, the first room comes.
-        {"the choice in the menu and the first room", [](GameHarness&) {}, repeat({}, 110),
+        {"the choice in the menu and the first room",
+         [](GameHarness&) {},
+         repeat({}, 110),
          {RawEvent::key_down(KeyboardKey::Space)}},
     };
     for (const Scene& scene : scenes) {

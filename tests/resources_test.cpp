@@ -51,15 +51,16 @@ std::vector<Sheet> sheets() {
     facings("enemy/archer/walk/", 2, 1, 1);
     facings("enemy/archer/attack/", 1, 1.5, 1);
     facings("enemy/shielder/walk/", 4, 1, 1);
-    for (std::string path : {"weapon/arrow/arrows.png", "weapon/spit_ball/spit_ball.png"}) all.push_back({path, 4, 1, 1});
+    for (std::string path : {"weapon/arrow/arrows.png", "weapon/spit_ball/spit_ball.png"})
+        all.push_back({path, 4, 1, 1});
     all.push_back({"weapon/bomb/bomb.png", 2, 1, 1});
     all.push_back({"weapon/bomb/explosion.png", 5, 1, 1});
     all.push_back({"weapon/bomb/smoke.png", 1, 1, 1});
     all.push_back({"items/heart/heart.png", 3, 1, 1});
-    for (std::string path : {"items/key/key.png", "items/key/boss_key.png", "items/powerup/dmg_up.png",
-                             "items/powerup/spd_up.png", "items/powerup/hp_up.png", "items/bomb/bomb.png",
-                             "room/stair.png", "room/stone/stone.png", "room/stone/stone_breakable.png",
-                             "room/stone/stone_moveable.png"}) {
+    for (std::string path :
+         {"items/key/key.png", "items/key/boss_key.png", "items/powerup/dmg_up.png", "items/powerup/spd_up.png",
+          "items/powerup/hp_up.png", "items/bomb/bomb.png", "room/stair.png", "room/stone/stone.png",
+          "room/stone/stone_breakable.png", "room/stone/stone_moveable.png"}) {
         all.push_back({path, 1, 1, 1});
     }
     all.push_back({"room/room_default.png", 1, 13, 9});
@@ -156,7 +157,8 @@ struct VorbisFacts {
 
 std::uint64_t little_endian(const std::string& bytes, std::size_t at, int size) {
     std::uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
     return value;
 }
 

@@ -157,10 +157,16 @@ TEST_F(SoundScene, PassingADoorIsHeardOncePerPass) {
     };
     const std::vector<Case> cases = {
         {"open door", [] { return std::make_shared<Door>("RIGHT", "beyond"); }, 0, "beyond", {"door_passed"}},
-        {"boss door with its key", [] { return std::make_shared<Bossdoor>("RIGHT", "beyond", 1); }, 1, "beyond",
+        {"boss door with its key",
+         [] { return std::make_shared<Bossdoor>("RIGHT", "beyond", 1); },
+         1,
+         "beyond",
          {"door_unlocks", "door_passed"}},
         {"locked door", [] { return std::make_shared<Door>("RIGHT", "beyond", 1); }, 0, "hall", {"locked"}},
-        {"boss door without its key", [] { return std::make_shared<Bossdoor>("RIGHT", "beyond", 1); }, 0, "hall",
+        {"boss door without its key",
+         [] { return std::make_shared<Bossdoor>("RIGHT", "beyond", 1); },
+         0,
+         "hall",
          {"locked"}},
     };
     for (const Case& c : cases) {

@@ -69,7 +69,8 @@ public:
     Outcome run(const std::string& env) const {
         const fs::path out = fs::path(tree_.path()) / "stdout";
         const fs::path err = fs::path(tree_.path()) / "stderr";
-        const std::string command = env + " timeout -k 5 60 " + exe().string() + " >" + out.string() + " 2>" + err.string();
+        const std::string command =
+            env + " timeout -k 5 60 " + exe().string() + " >" + out.string() + " 2>" + err.string();
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(out), read(err)};
     }
@@ -79,8 +80,8 @@ public:
     Outcome run_into_closed_pipe(const std::string& env) const {
         const fs::path status = fs::path(tree_.path()) / "status";
         const fs::path err = fs::path(tree_.path()) / "stderr";
-        const std::string command = "( sleep 0.2; " + env + " timeout -k 5 60 " + exe().string() + " 2>" + err.string() +
-                                    "; echo $? >" + status.string() + " ) | true";
+        const std::string command = "( sleep 0.2; " + env + " timeout -k 5 60 " + exe().string() + " 2>" +
+                                    err.string() + "; echo $? >" + status.string() + " ) | true";
         std::system(command.c_str());
         return {std::stoi("0" + read(status)), "", read(err)};
     }
@@ -91,12 +92,12 @@ public:
         const fs::path err = fs::path(tree_.path()) / "stderr";
         const fs::path status = fs::path(tree_.path()) / "status";
         const fs::path display = fs::path(tree_.path()) / "display";
-        const std::string command =
-            "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + display.string() + " 2>/dev/null & server=$!; " +
-            "for i in $(seq 50); do [ -s " + display.string() + " ] && break; sleep 0.1; done; " +
-            "( env -u SDL_VIDEODRIVER DISPLAY=:$(cat " + display.string() + ") SDL_AUDIODRIVER=dummy timeout -k 5 60 " +
-            exe().string() + " >" + out.string() + " 2>" + err.string() + "; echo $? >" + status.string() + " ) & game=$!; " +
-            "sleep 2; kill $server; wait $game";
+        const std::string command = "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + display.string() +
+                                    " 2>/dev/null & server=$!; " + "for i in $(seq 50); do [ -s " + display.string() +
+                                    " ] && break; sleep 0.1; done; " + "( env -u SDL_VIDEODRIVER DISPLAY=:$(cat " +
+                                    display.string() + ") SDL_AUDIODRIVER=dummy timeout -k 5 60 " + exe().string() +
+                                    " >" + out.string() + " 2>" + err.string() + "; echo $? >" + status.string() +
+                                    " ) & game=$!; " + "sleep 2; kill $server; wait $game";
         std::system(("bash -c '" + command + "'").c_str());
         return {std::stoi("0" + read(status)), read(out), read(err)};
     }
@@ -133,8 +134,7 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
         {"font missing", [](const StagedGame& g) { g.remove("font/Game_font.ttf"); }, "font/Game_font.ttf"},
         {"font corrupt", [](const StagedGame& g) { g.write("font/Game_font.ttf", std::string(4096, '\x17')); },
          "font/Game_font.ttf"},
-        {"menu overlay missing", [](const StagedGame& g) { g.remove("img/menu/overlay.png"); },
-         "img/menu/overlay.png"},
+        {"menu overlay missing", [](const StagedGame& g) { g.remove("img/menu/overlay.png"); }, "img/menu/overlay.png"},
         {"menu track missing", [](const StagedGame& g) { g.remove("sound/bosslevelsoundtrack.ogg"); },
          "sound/bosslevelsoundtrack.ogg"},
         {"menu track not Ogg", [](const StagedGame& g) { g.write("sound/bosslevelsoundtrack.ogg", "RIFF....WAVE"); },
@@ -174,13 +174,15 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
          "img/player/sword/attack/down.png: No such file or directory"},
         {"arrow sheet missing", [](const StagedGame& g) { g.remove("img/weapon/arrow/arrows.png"); },
          "img/weapon/arrow/arrows.png: No such file or directory"},
-        {"spit-ball sheet not a PNG", [](const StagedGame& g) { g.write("img/weapon/spit_ball/spit_ball.png", "GIF89a"); },
+        {"spit-ball sheet not a PNG",
+         [](const StagedGame& g) { g.write("img/weapon/spit_ball/spit_ball.png", "GIF89a"); },
          "img/weapon/spit_ball/spit_ball.png: not a PNG file"},
         {"lit bomb sheet missing", [](const StagedGame& g) { g.remove("img/weapon/bomb/bomb.png"); },
          "img/weapon/bomb/bomb.png: No such file or directory"},
         {"explosion sheet missing", [](const StagedGame& g) { g.remove("img/weapon/bomb/explosion.png"); },
          "img/weapon/bomb/explosion.png"},
-        {"smoke a folder", [](const StagedGame& g) {
+        {"smoke a folder",
+         [](const StagedGame& g) {
              g.remove("img/weapon/bomb/smoke.png");
              fs::create_directories(g.res() / "img/weapon/bomb/smoke.png");
          },
@@ -195,7 +197,8 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
          },
          "img/room/room_default.png: damaged"},
         // Picture bombs: small files whose header asks for gigabytes.
-        {"icon of 30000 x 30000", [](const StagedGame& g) { g.write("img/icon.png", hostile::png_claiming(30000, 30000)); },
+        {"icon of 30000 x 30000",
+         [](const StagedGame& g) { g.write("img/icon.png", hostile::png_claiming(30000, 30000)); },
          "img/icon.png: 30000 x 30000 pixels; pictures may be at most 8192 pixels a side"},
         {"menu overlay of 30000 x 30000",
          [](const StagedGame& g) { g.write("img/menu/overlay.png", hostile::png_claiming(30000, 30000)); },
@@ -207,7 +210,9 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
          [](const StagedGame& g) { g.write("img/room/room_default.png", hostile::png_claiming(100000, 1)); },
          "img/room/room_default.png: 100000 x 1 pixels"},
         {"sound effect of six hours",
-         [](const StagedGame& g) { g.write("sound/sfx/fuse.ogg", hostile::ogg_lasting(g.read_res("sound/sfx/fuse.ogg"), 21600)); },
+         [](const StagedGame& g) {
+             g.write("sound/sfx/fuse.ogg", hostile::ogg_lasting(g.read_res("sound/sfx/fuse.ogg"), 21600));
+         },
          "sound/sfx/fuse.ogg: it plays for 21600 s; an effect may last at most 10 s"},
         {"sound effect damaged",
          [](const StagedGame& g) {

@@ -25,7 +25,8 @@ protected:
         harness.reset();
         auto window = std::make_unique<FakeWindow>(Size{1920, 1200});
         fake = window.get();
-        harness = std::make_unique<GameHarness>(GameHarness::default_resource_root(), Size{800, 450}, std::move(window));
+        harness =
+            std::make_unique<GameHarness>(GameHarness::default_resource_root(), Size{800, 450}, std::move(window));
         harness->load();
         harness->step();
     }
@@ -137,7 +138,7 @@ TEST_F(WindowScene, QuickResizesEndAtTheFitOfTheLastOne) {
 // the window really has last, and nothing after it.
 TEST_F(WindowScene, SizesReportedTwiceOrOutOfOrderAskOnceForTheLastSize) {
     struct Frame {
-        std::optional<Size> drag;   // where the user drags the window before the frame
+        std::optional<Size> drag;    // where the user drags the window before the frame
         std::vector<Size> reported;  // the sizes SDL reports in it
     };
     struct Case {

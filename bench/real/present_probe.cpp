@@ -24,8 +24,8 @@ void record(int w, int h, char kind) {
         return path ? std::fopen(path, "w") : nullptr;
     }();
     if (log == nullptr) return;
-    std::fprintf(log, "%lld %d %d %lld %c\n", nanoseconds(CLOCK_MONOTONIC), w, h,
-                 nanoseconds(CLOCK_PROCESS_CPUTIME_ID), kind);
+    std::fprintf(log, "%lld %d %d %lld %c\n", nanoseconds(CLOCK_MONOTONIC), w, h, nanoseconds(CLOCK_PROCESS_CPUTIME_ID),
+                 kind);
     std::fflush(log);
 }
 

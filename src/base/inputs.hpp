@@ -7,7 +7,16 @@
 #include "platform/input_backend.hpp"
 
 // What the player asked for in one frame.
-enum class InputEvent { QUIT = 0, MOVE_UP = 1, MOVE_RIGHT = 2, MOVE_DOWN = 3, MOVE_LEFT = 4, ATTACK = 5, SWAP = 6, BOMB = 7 };
+enum class InputEvent {
+    QUIT = 0,
+    MOVE_UP = 1,
+    MOVE_RIGHT = 2,
+    MOVE_DOWN = 3,
+    MOVE_LEFT = 4,
+    ATTACK = 5,
+    SWAP = 6,
+    BOMB = 7
+};
 
 using InputEvents = std::set<InputEvent>;
 

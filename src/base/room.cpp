@@ -124,32 +124,23 @@ void Room::read(const std::string& path) {
                   << " that cannot be parsed" << std::endl;
     }
     if (left_out > 0) {
-        std::cout << "Left out " << left_out << " sprite lines of " << file_check::readable(path) << ": a room holds at most "
-                  << MAX_SPRITES << " sprites" << std::endl;
+        std::cout << "Left out " << left_out << " sprite lines of " << file_check::readable(path)
+                  << ": a room holds at most " << MAX_SPRITES << " sprites" << std::endl;
     }
 }
 
 SpritePtr Room::build(const RoomLine& line) {
     using K = RoomLine::Keyword;
     switch (line.keyword) {
-        case K::BACKGROUND:
-            return std::make_shared<Background>(line.word);
-        case K::DOOR:
-            return std::make_shared<Door>(line.word, line.target, line.key_count);
-        case K::BOSSDOOR:
-            return std::make_shared<Bossdoor>(line.word, line.target, line.key_count);
-        case K::STAIR:
-            return std::make_shared<Stair>(line.x, line.y, line.target);
-        case K::PLAYER:
-            return placed<Player>()(line.x, line.y);
-        case K::ENEMY:
-            return enemies().at(line.word)(line.x, line.y);
-        case K::ITEM:
-            return items().at(line.word)(line.x, line.y);
-        case K::ENTITY:
-            return stones().at(line.word)(line.x, line.y);
-        case K::MUSIC:
-            break;
+        case K::BACKGROUND: return std::make_shared<Background>(line.word);
+        case K::DOOR: return std::make_shared<Door>(line.word, line.target, line.key_count);
+        case K::BOSSDOOR: return std::make_shared<Bossdoor>(line.word, line.target, line.key_count);
+        case K::STAIR: return std::make_shared<Stair>(line.x, line.y, line.target);
+        case K::PLAYER: return placed<Player>()(line.x, line.y);
+        case K::ENEMY: return enemies().at(line.word)(line.x, line.y);
+        case K::ITEM: return items().at(line.word)(line.x, line.y);
+        case K::ENTITY: return stones().at(line.word)(line.x, line.y);
+        case K::MUSIC: break;
     }
     return nullptr;
 }

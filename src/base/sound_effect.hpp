@@ -31,12 +31,12 @@ enum class SoundEffect {
 };
 
 inline constexpr std::array ALL_SOUND_EFFECTS = {
-    SoundEffect::SWORD_SWING,  SoundEffect::BOW_SHOT,     SoundEffect::SPIT,        SoundEffect::HIT,
-    SoundEffect::ENEMY_DIES,   SoundEffect::HURT,         SoundEffect::PLAYER_DIES, SoundEffect::BOMB_LAID,
-    SoundEffect::FUSE,         SoundEffect::EXPLOSION,    SoundEffect::STONE_PUSHED, SoundEffect::STONE_BREAKS,
-    SoundEffect::PICKUP_KEY,   SoundEffect::PICKUP_HEART, SoundEffect::PICKUP_ITEM, SoundEffect::DOOR_UNLOCKS,
-    SoundEffect::LOCKED,       SoundEffect::STAIRS,       SoundEffect::DOOR_PASSED, SoundEffect::WEAPON_SWAP,
-    SoundEffect::MENU_MOVE,    SoundEffect::MENU_CHOOSE,
+    SoundEffect::SWORD_SWING, SoundEffect::BOW_SHOT,     SoundEffect::SPIT,         SoundEffect::HIT,
+    SoundEffect::ENEMY_DIES,  SoundEffect::HURT,         SoundEffect::PLAYER_DIES,  SoundEffect::BOMB_LAID,
+    SoundEffect::FUSE,        SoundEffect::EXPLOSION,    SoundEffect::STONE_PUSHED, SoundEffect::STONE_BREAKS,
+    SoundEffect::PICKUP_KEY,  SoundEffect::PICKUP_HEART, SoundEffect::PICKUP_ITEM,  SoundEffect::DOOR_UNLOCKS,
+    SoundEffect::LOCKED,      SoundEffect::STAIRS,       SoundEffect::DOOR_PASSED,  SoundEffect::WEAPON_SWAP,
+    SoundEffect::MENU_MOVE,   SoundEffect::MENU_CHOOSE,
 };
 
 // The effect's file name without its ".ogg".

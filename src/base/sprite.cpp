@@ -39,7 +39,8 @@ void Sprite::remove_sprite_class(const SpriteClass& sprite_class) { std::erase(r
 
 long long Sprite::pictures_made() {
     long long made = 0;
-    for (const SpriteClass* sprite_class : registry()) made += sprite_class->made_count() + sprite_class->decoded_count();
+    for (const SpriteClass* sprite_class : registry())
+        made += sprite_class->made_count() + sprite_class->decoded_count();
     return made;
 }
 

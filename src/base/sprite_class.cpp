@@ -158,7 +158,8 @@ void SpriteClass::prepare_frames(const std::string& key, const std::string& rela
                         const Picture sheet = base_picture(relative_path).scaled(frame_w * count, frame_h);
                         std::vector<Picture> frames;
                         frames.reserve(static_cast<std::size_t>(count));
-                        for (int i = 0; i < count; ++i) frames.push_back(sheet.view({i * frame_w, 0, frame_w, frame_h}));
+                        for (int i = 0; i < count; ++i)
+                            frames.push_back(sheet.view({i * frame_w, 0, frame_w, frame_h}));
                         return frames;
                     });
 }

@@ -53,9 +53,7 @@ public:
     const Picture& base_picture(const std::string& relative_path);
     // Lets go of the base picture at `relative_path`; the next use loads it again.
     void forget_base_picture(const std::string& relative_path) { base_pictures_.erase(relative_path); }
-    bool holds_base_picture(const std::string& relative_path) const {
-        return base_pictures_.contains(relative_path);
-    }
+    bool holds_base_picture(const std::string& relative_path) const { return base_pictures_.contains(relative_path); }
     // Checks once that the picture at `relative_path` is there and is a PNG
     // and returns its size, reading only the file's header: preparing a class
     // fails on a broken file at once, and decodes nothing until a picture is
@@ -72,8 +70,8 @@ public:
                          double height_tiles);
     // A sheet of `count` equal frames in one row, scaled to `count` frames of
     // frame_width x frame_height tiles, kept as frames under `key`.
-    void prepare_frames(const std::string& key, const std::string& relative_path, int count,
-                        double frame_width_tiles, double frame_height_tiles);
+    void prepare_frames(const std::string& key, const std::string& relative_path, int count, double frame_width_tiles,
+                        double frame_height_tiles);
     // Any picture made by `make`; `recipe` names everything the result
     // depends on (sources and sizes), so an unchanged recipe keeps its picture.
     void prepare_made(const std::string& key, const std::string& recipe, std::function<Picture()> make);

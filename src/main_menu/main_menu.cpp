@@ -117,8 +117,7 @@ void MainMenu::handle(InputEvent event, Context& context) {
             context.play_sound(SoundEffect::MENU_MOVE);
             move_selection(-1);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -35,10 +35,8 @@ GlyphWindow glyph_window(int index, int count, double glyph_delay, double glyph_
 std::optional<int> glyph_x(MenuFontState state, double t, GlyphWindow window, double rest_x, int window_width) {
     const int at_rest = static_cast<int>(rest_x);
     switch (state) {
-        case MenuFontState::INVISIBLE:
-            return std::nullopt;
-        case MenuFontState::VISIBLE:
-            return at_rest;
+        case MenuFontState::INVISIBLE: return std::nullopt;
+        case MenuFontState::VISIBLE: return at_rest;
         case MenuFontState::BLEND_IN:
             if (t < window.start) return std::nullopt;
             if (t >= window.end) return at_rest;

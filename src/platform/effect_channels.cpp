@@ -29,8 +29,8 @@ void MixerEffectChannels::load(const std::string& name, const std::string& path)
     if (seconds > MAX_SECONDS) {
         throw file_check::Refused(what, path,
                                   "it plays for " + std::to_string(static_cast<long long>(seconds)) +
-                                      " s; an effect may last at most " + std::to_string(static_cast<int>(MAX_SECONDS)) +
-                                      " s");
+                                      " s; an effect may last at most " +
+                                      std::to_string(static_cast<int>(MAX_SECONDS)) + " s");
     }
     // Without an audio device nothing is decoded, but the installation must still be whole.
     if (!audio_open_) return;

@@ -15,9 +15,9 @@ struct RawEvent {
     enum class Kind { KeyDown, KeyUp, ButtonDown, Close, Resized, WindowChanged, ToggleFullscreen, Other };
     Kind kind = Kind::Other;
     KeyboardKey key = KeyboardKey::Other;  // KeyDown, KeyUp
-    int button = 0;        // ButtonDown
-    int width = 0;         // Resized
-    int height = 0;        // Resized
+    int button = 0;                        // ButtonDown
+    int width = 0;                         // Resized
+    int height = 0;                        // Resized
 
     static RawEvent key_down(KeyboardKey k) { return {Kind::KeyDown, k, 0, 0, 0}; }
     static RawEvent button_down(int b) { return {Kind::ButtonDown, KeyboardKey::Other, b, 0, 0}; }

@@ -79,8 +79,7 @@ std::optional<std::string> track_problem(const std::string& path) {
     return std::nullopt;
 }
 
-MixerMusicStream::MixerMusicStream(bool audio_open)
-    : audio_open_(audio_open), fade_(fade_for_output(audio_open)) {
+MixerMusicStream::MixerMusicStream(bool audio_open) : audio_open_(audio_open), fade_(fade_for_output(audio_open)) {
     if (fade_) Mix_SetPostMix(fade_output, fade_.get());
 }
 

@@ -45,8 +45,7 @@ void swap_red_and_blue(SDL_Surface* decoded, bool opaque) {
 
 // A surface of another 32-bit format over the same pixels; it keeps their owner alive.
 std::shared_ptr<SDL_Surface> rewrapped(std::shared_ptr<SDL_Surface> owner, Uint32 format) {
-    SDL_Surface* raw =
-        SDL_CreateRGBSurfaceWithFormatFrom(owner->pixels, owner->w, owner->h, 32, owner->pitch, format);
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(owner->pixels, owner->w, owner->h, 32, owner->pitch, format);
     if (raw == nullptr) {
         throw std::runtime_error(std::string("Picture operation failed: ") + SDL_GetError());
     }
@@ -232,8 +231,7 @@ Picture Picture::view(Rect area) const {
     }
     const auto [x, y, w, h] = area;
     auto* pixels = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * surface_->format->BytesPerPixel;
-    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, surface_->pitch,
-                                                          surface_->format->format);
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, surface_->pitch, surface_->format->format);
     if (raw == nullptr) {
         throw std::runtime_error(std::string("Picture view failed: ") + SDL_GetError());
     }
@@ -358,8 +356,7 @@ int Picture::differing_pixels(const Picture& other, bool with_alpha) const {
 Color Picture::pixel(int x, int y) const {
     SDL_Surface* s = surface_.get();
     SDL_LockSurface(s);
-    const Uint32 value =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    const Uint32 value = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
     SDL_UnlockSurface(s);
     Color c;
     SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);

@@ -105,8 +105,7 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
                 if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     events.push_back(RawEvent::resized(e.window.data1, e.window.data2));
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     // Exposed: the desktop lost what the window showed; it is drawn and shown in full.
                     events.push_back(RawEvent::window_changed());

@@ -28,8 +28,7 @@ void TrackChangeFade::fade(std::int16_t* samples, int frames) {
     for (int i = 0; i < count; ++i) {
         const int step = fade_done_ + i;
         // A raised-cosine weight from 1 to 0: no corner where the fade starts or ends.
-        const double old_weight =
-            0.5 * (1.0 + std::cos(PI * (step + 1) / static_cast<double>(fade_frames_ + 1)));
+        const double old_weight = 0.5 * (1.0 + std::cos(PI * (step + 1) / static_cast<double>(fade_frames_ + 1)));
         const int mirrored = fade_frames_ - 1 - step;
         for (int c = 0; c < channels_; ++c) {
             const double before = at_cut_[static_cast<std::size_t>(mirrored * channels_ + c)];
@@ -45,6 +44,5 @@ void TrackChangeFade::remember(const std::int16_t* samples, int frames) {
     const int kept = std::min(frames, fade_frames_);
     const int moved = fade_frames_ - kept;
     std::copy(tail_.begin() + kept * channels_, tail_.end(), tail_.begin());
-    std::copy(samples + (frames - kept) * channels_, samples + frames * channels_,
-              tail_.begin() + moved * channels_);
+    std::copy(samples + (frames - kept) * channels_, samples + frames * channels_, tail_.begin() + moved * channels_);
 }

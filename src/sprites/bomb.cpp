@@ -71,4 +71,6 @@ void DetonatingBomb::blast(const SpritePtr& sprite, Context& context) {
     // Other bombs, plain and movable stones, items, doors and arrows stay.
 }
 
-Picture DetonatingBomb::image() const { return sprite_class().frames("burning").at(static_cast<std::size_t>(animation_i)); }
+Picture DetonatingBomb::image() const {
+    return sprite_class().frames("burning").at(static_cast<std::size_t>(animation_i));
+}

@@ -76,8 +76,8 @@ SpriteClass::Prepare Doorway::prepare_views(std::string locked_sheet) {
                 const int w = view.width_tiles * tile;
                 const int h = view.height_tiles * tile;
                 const std::string recipe = path + "#" + std::to_string(in.x) + "," + std::to_string(in.y) + "," +
-                                           std::to_string(in.w) + "," + std::to_string(in.h) + "@" +
-                                           std::to_string(w) + "x" + std::to_string(h);
+                                           std::to_string(in.w) + "," + std::to_string(in.h) + "@" + std::to_string(w) +
+                                           "x" + std::to_string(h);
                 cls.prepare_made(view_key(locked, view.facing), recipe, [&cls, path, in, w, h] {
                     Picture scaled = cls.base_picture(path).view(in).scaled(w, h);
                     scaled.optimize_for_drawing();

@@ -36,6 +36,7 @@ void Explosion::update(Context& context) {
 }
 
 Picture Explosion::image() const {
-    if (animation_state < _ANIMATION_LENGTH) return sprite_class().frames("explosion").at(static_cast<std::size_t>(animation_state));
+    if (animation_state < _ANIMATION_LENGTH)
+        return sprite_class().frames("explosion").at(static_cast<std::size_t>(animation_state));
     return sprite_class().picture("smoke");
 }

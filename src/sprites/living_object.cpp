@@ -14,8 +14,7 @@
 
 int LivingObject::floor_div(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
 
-LivingObject::LivingObject(SpriteClass& sprite_class, double width_tiles, double height_tiles)
-    : Sprite(sprite_class) {
+LivingObject::LivingObject(SpriteClass& sprite_class, double width_tiles, double height_tiles) : Sprite(sprite_class) {
     width = width_tiles;
     height = height_tiles;
     z_index = ZIndex::PLAYGROUND + 1;

@@ -177,8 +177,8 @@ std::vector<SideBar::Stamp> SideBar::layout(const SideBarCounters& counters) {
     }
     const Font& font = cls.font("counter");
     for (const CounterRow& row : COUNTER_ROWS) {
-        stamps.push_back({font.render(std::to_string(counters.*row.counter), TEXT_COLOR), pixels(TEXT_X),
-                          pixels(row.text_y)});
+        stamps.push_back(
+            {font.render(std::to_string(counters.*row.counter), TEXT_COLOR), pixels(TEXT_X), pixels(row.text_y)});
     }
     return stamps;
 }

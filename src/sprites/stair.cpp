@@ -7,7 +7,8 @@ SpriteClass& Stair::sprite_class() {
     return instance;
 }
 
-Stair::Stair(int x, int y, std::string floor_name) : TileFurniture(sprite_class(), x, y), next_level(std::move(floor_name)) {
+Stair::Stair(int x, int y, std::string floor_name)
+    : TileFurniture(sprite_class(), x, y), next_level(std::move(floor_name)) {
     z_index = ZIndex::GROUND;
 }
 

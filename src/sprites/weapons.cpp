@@ -4,7 +4,8 @@
 #include "sprites/arrow.hpp"
 #include "sprites/living_object.hpp"
 
-Weapon::Weapon(WeaponType type, int damage, int range) : weapon_type(type), attack_damage(damage), attack_range(range) {}
+Weapon::Weapon(WeaponType type, int damage, int range)
+    : weapon_type(type), attack_damage(damage), attack_range(range) {}
 
 std::optional<Position> Weapon::get_field(const Position& start, Facing facing, int steps) {
     const Step step = step_of(facing);
@@ -16,8 +17,7 @@ std::optional<Position> Weapon::get_field(const Position& start, Facing facing, 
 
 std::string Weapon::player_sheet(bool) const { return "bow/walk"; }
 
-SpritePtr Weapon::find_target(Context& context, SpriteType sprite_type, const Position& position,
-                              Facing facing) const {
+SpritePtr Weapon::find_target(Context& context, SpriteType sprite_type, const Position& position, Facing facing) const {
     for (int step = 1; step <= attack_range; ++step) {
         const auto tile = get_field(position, facing, step);
         if (!tile) continue;

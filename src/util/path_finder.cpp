@@ -129,7 +129,8 @@ std::optional<std::vector<Action>> find_path(const Entity& source, const Point& 
     if (found < 0) return std::nullopt;
 
     std::vector<Point> way;
-    for (int at = found; reached_from[static_cast<std::size_t>(at)] >= 0; at = reached_from[static_cast<std::size_t>(at)]) {
+    for (int at = found; reached_from[static_cast<std::size_t>(at)] >= 0;
+         at = reached_from[static_cast<std::size_t>(at)]) {
         way.push_back(known[static_cast<std::size_t>(at)]);
     }
     std::reverse(way.begin(), way.end());

@@ -36,8 +36,7 @@ struct Action {
 // The obstacles followed by the room's outer ring of wall. A door centre in
 // the ring stays open, and the tile just beyond it is fenced instead, so a
 // way may end in a doorway but never leaves the room.
-std::vector<Point> get_border_with_obstacles(const std::vector<Point>& obstacles,
-                                             const std::vector<Point>& doors = {});
+std::vector<Point> get_border_with_obstacles(const std::vector<Point>& obstacles, const std::vector<Point>& doors = {});
 
 // The shortest way from `source` to a tile in the target's row or column
 // exactly `distance` tiles from it, as turns and steps; nothing when no such

@@ -125,8 +125,7 @@ TEST(LevelLoader, OddEntriesAreSkippedWithAWordOrEndLoadingWithTheirPath) {
         {"a room file over a megabyte",
          [](const TempTree& t) { t.write("lvl/00/huge.lvl", std::string(Room::MAX_FILE_BYTES + 1, '#')); },
          "Skipping room file {root}/lvl/00/huge.lvl is larger than 1048576 bytes\n", ""},
-        {"a link loop in a floor", [&](const TempTree& t) { link(t, "loop", "lvl/00/loop"); }, "",
-         "/lvl/00/loop: "},
+        {"a link loop in a floor", [&](const TempTree& t) { link(t, "loop", "lvl/00/loop"); }, "", "/lvl/00/loop: "},
         {"a dangling link in a floor", [&](const TempTree& t) { link(t, "nowhere", "lvl/00/gone.lvl"); }, "",
          "/lvl/00/gone.lvl: a link that leads nowhere"},
     };

@@ -22,9 +22,14 @@ TEST_F(InputMapping, HeldKeysGiveMovementEveryFrame) {
         KeyboardKey key;
         E event;
     };
-    for (auto [key, event] : {Case{KeyboardKey::W, E::MOVE_UP}, {KeyboardKey::Up, E::MOVE_UP}, {KeyboardKey::D, E::MOVE_RIGHT},
-                              {KeyboardKey::Right, E::MOVE_RIGHT}, {KeyboardKey::S, E::MOVE_DOWN}, {KeyboardKey::Down, E::MOVE_DOWN},
-                              {KeyboardKey::A, E::MOVE_LEFT}, {KeyboardKey::Left, E::MOVE_LEFT}}) {
+    for (auto [key, event] : {Case{KeyboardKey::W, E::MOVE_UP},
+                              {KeyboardKey::Up, E::MOVE_UP},
+                              {KeyboardKey::D, E::MOVE_RIGHT},
+                              {KeyboardKey::Right, E::MOVE_RIGHT},
+                              {KeyboardKey::S, E::MOVE_DOWN},
+                              {KeyboardKey::Down, E::MOVE_DOWN},
+                              {KeyboardKey::A, E::MOVE_LEFT},
+                              {KeyboardKey::Left, E::MOVE_LEFT}}) {
         backend.held = {key};
         InputManager manager(backend);
         for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(manager.get_events({}), InputEvents{event});
@@ -47,8 +52,11 @@ TEST_F(InputMapping, PressesCountOnceInTheFrameTheyArrive) {
 
 TEST_F(InputMapping, GamepadButtons) {
     add_pad(1, 6, 2);
-    for (auto [button, expected] : {std::pair{0, InputEvents{E::ATTACK}}, {1, InputEvents{E::SWAP}},
-                                    {2, InputEvents{E::SWAP}}, {3, InputEvents{E::BOMB}}, {4, InputEvents{}}}) {
+    for (auto [button, expected] : {std::pair{0, InputEvents{E::ATTACK}},
+                                    {1, InputEvents{E::SWAP}},
+                                    {2, InputEvents{E::SWAP}},
+                                    {3, InputEvents{E::BOMB}},
+                                    {4, InputEvents{}}}) {
         EXPECT_EQ(map({RawEvent::button_down(button)}), expected) << "button " << button;
     }
 }
@@ -64,9 +72,9 @@ TEST_F(InputMapping, HatAndStickWithStrictThresholds) {
         double x, y;
         InputEvents expected;
     };
-    for (const auto& [x, y, expected] : {Case{0.5, 0.0, {}}, Case{0.51, 0.0, {E::MOVE_RIGHT}},
-                                         Case{-0.51, 0.0, {E::MOVE_LEFT}}, Case{0.0, -0.6, {E::MOVE_UP}},
-                                         Case{0.0, 0.6, {E::MOVE_DOWN}}, Case{0.0, -0.5, {}}}) {
+    for (const auto& [x, y, expected] :
+         {Case{0.5, 0.0, {}}, Case{0.51, 0.0, {E::MOVE_RIGHT}}, Case{-0.51, 0.0, {E::MOVE_LEFT}},
+          Case{0.0, -0.6, {E::MOVE_UP}}, Case{0.0, 0.6, {E::MOVE_DOWN}}, Case{0.0, -0.5, {}}}) {
         pad->axis_state = {x, y};
         EXPECT_EQ(map(), expected) << x << "," << y;
     }

@@ -37,8 +37,8 @@ TEST_F(MusicManagerTest, OnlyATrackThatWouldLoadIsPreparedAhead) {
     MusicManager::prepare("levelsoundtrack");
     MusicManager::set_sound(false);
     MusicManager::prepare("vaultsoundtrack");
-    EXPECT_EQ(stream.calls, (std::vector<std::string>{load("bosslevelsoundtrack"),
-                                                       "prepare res/sound/levelsoundtrack.ogg", "stop"}));
+    EXPECT_EQ(stream.calls,
+              (std::vector<std::string>{load("bosslevelsoundtrack"), "prepare res/sound/levelsoundtrack.ogg", "stop"}));
 }
 
 TEST_F(MusicManagerTest, AnotherTrackReplacesThePlayingOne) {
@@ -46,7 +46,7 @@ TEST_F(MusicManagerTest, AnotherTrackReplacesThePlayingOne) {
     MusicManager::playmusic("levelsoundtrack");
     MusicManager::playmusic("bosslevelsoundtrack");
     EXPECT_EQ(stream.calls, (std::vector<std::string>{load("bosslevelsoundtrack"), load("levelsoundtrack"),
-                                                       load("bosslevelsoundtrack")}));
+                                                      load("bosslevelsoundtrack")}));
 }
 
 // Switched off, a request is only remembered; switching on again resumes the

@@ -114,8 +114,8 @@ TEST_F(RoomFile, BuildsFurnitureInFileOrderIgnoringSurplusTokens) {
         "ENTITY MOVEABLE +6 5 x\n"
         "GHOST LAMP 1 1\n");
     EXPECT_EQ(printed, "");
-    const std::vector<const std::type_info*> classes = {&typeid(Background), &typeid(Door),  &typeid(Door),
-                                                        &typeid(Bossdoor),   &typeid(Stair), &typeid(Stone),
+    const std::vector<const std::type_info*> classes = {&typeid(Background),     &typeid(Door),        &typeid(Door),
+                                                        &typeid(Bossdoor),       &typeid(Stair),       &typeid(Stone),
                                                         &typeid(BreakableStone), &typeid(MovableStone)};
     ASSERT_EQ(room->sprites->size(), classes.size());
     for (std::size_t i = 0; i < classes.size(); ++i) {
@@ -194,9 +194,14 @@ TEST(Room, RemovePlayerTakesTheLowestLayeredPlayerOut) {
 
 TEST_F(RoomFile, ReadsEveryKindOfLineEndAndSkipsAByteOrderMark) {
     const std::vector<std::string> files = {
-        "ENTITY STONE 1 1\nENTITY STONE 2 2\n",       "ENTITY STONE 1 1\r\nENTITY STONE 2 2\r\n",
-        "ENTITY STONE 1 1\rENTITY STONE 2 2\r",       "ENTITY STONE 1 1\r\rENTITY STONE 2 2",
-        "\xEF\xBB\xBF" "ENTITY STONE 1 1\nENTITY STONE 2 2", "\xEF\xBB\xBF" "# comment\rENTITY STONE 1 1\n\rENTITY STONE 2 2",
+        "ENTITY STONE 1 1\nENTITY STONE 2 2\n",
+        "ENTITY STONE 1 1\r\nENTITY STONE 2 2\r\n",
+        "ENTITY STONE 1 1\rENTITY STONE 2 2\r",
+        "ENTITY STONE 1 1\r\rENTITY STONE 2 2",
+        "\xEF\xBB\xBF"
+        "ENTITY STONE 1 1\nENTITY STONE 2 2",
+        "\xEF\xBB\xBF"
+        "# comment\rENTITY STONE 1 1\n\rENTITY STONE 2 2",
     };
     for (const std::string& text : files) {
         auto room = read(text);
@@ -226,7 +231,8 @@ TEST_F(RoomFile, ReportsAHundredBadLinesThenSumsUpTheRest) {
 }
 
 TEST_F(RoomFile, AMegabyteLineIsReportedOnOneShortLine) {
-    auto room = read("PLAYER " + std::string(Room::MAX_FILE_BYTES - 200000, 'x') + " 3\n" + "ENEMY BOW " + std::string(100000, ' ') + "1 1\n");
+    auto room = read("PLAYER " + std::string(Room::MAX_FILE_BYTES - 200000, 'x') + " 3\n" + "ENEMY BOW " +
+                     std::string(100000, ' ') + "1 1\n");
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
     EXPECT_LT(printed.size(), 400u);
     EXPECT_TRUE(room->sprites->empty());

@@ -26,14 +26,12 @@ protected:
         key.update_render_context(nullptr);
     }
 
-    SpriteClass key{"LazyKey", [](SpriteClass& cls, const Viewport*) {
-                        cls.prepare_picture("key", "items/key/key.png", 1, 1);
-                    }};
+    SpriteClass key{"LazyKey",
+                    [](SpriteClass& cls, const Viewport*) { cls.prepare_picture("key", "items/key/key.png", 1, 1); }};
 
 private:
     int old_tile_ = 32;
 };
-
 
 }  // namespace
 

@@ -21,7 +21,9 @@ public:
     int button_count() const override { return buttons_; }
     int axis_count() const override { return axes_; }
     std::pair<int, int> hat() const override { return hat_state; }
-    double axis(int index) const override { return index < static_cast<int>(axis_state.size()) ? axis_state[static_cast<std::size_t>(index)] : 0.0; }
+    double axis(int index) const override {
+        return index < static_cast<int>(axis_state.size()) ? axis_state[static_cast<std::size_t>(index)] : 0.0;
+    }
 
     std::pair<int, int> hat_state{0, 0};
     std::vector<double> axis_state{0.0, 0.0};

@@ -10,8 +10,8 @@ GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> s
     res::set_root(resource_root);
     MusicManager::set_stream(&music);
     SoundEffectManager::set_channels(&effects);
-    render_context = window ? std::make_unique<RenderContext>(size, std::move(window))
-                            : std::make_unique<RenderContext>(size);
+    render_context =
+        window ? std::make_unique<RenderContext>(size, std::move(window)) : std::make_unique<RenderContext>(size);
     game_ = std::make_unique<Game>(*render_context, input, clock);
 }
 

@@ -55,9 +55,11 @@ inline std::string ogg_lasting(std::string ogg, double seconds) {
     const std::size_t last = ogg.rfind("OggS");
     const std::size_t id = ogg.find("\x01vorbis");
     std::uint32_t rate = 0;
-    for (int i = 3; i >= 0; --i) rate = (rate << 8) | static_cast<unsigned char>(ogg[id + 12 + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        rate = (rate << 8) | static_cast<unsigned char>(ogg[id + 12 + static_cast<std::size_t>(i)]);
     const auto samples = static_cast<std::uint64_t>(seconds * rate);
-    for (int i = 0; i < 8; ++i) ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<char>((samples >> (8 * i)) & 0xFFu);
+    for (int i = 0; i < 8; ++i)
+        ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<char>((samples >> (8 * i)) & 0xFFu);
     for (int i = 0; i < 4; ++i) ogg[last + 22 + static_cast<std::size_t>(i)] = '\0';
     const std::size_t segments = static_cast<unsigned char>(ogg[last + 26]);
     std::size_t length = 27 + segments;
@@ -67,7 +69,8 @@ inline std::string ogg_lasting(std::string ogg, double seconds) {
         crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(ogg[last + i])) << 24;
         for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
     }
-    for (int i = 0; i < 4; ++i) ogg[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFFu);
+    for (int i = 0; i < 4; ++i)
+        ogg[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFFu);
     return ogg;
 }
 
@@ -87,7 +90,8 @@ inline std::string ogg_with_last_page_repeated(const std::string& ogg, int times
 // own): it opens, but has a glyph for no character.
 inline std::string font_without_character_map(std::string ttf) {
     const auto u16 = [&ttf](std::size_t at) {
-        return static_cast<std::size_t>((static_cast<unsigned char>(ttf[at]) << 8) | static_cast<unsigned char>(ttf[at + 1]));
+        return static_cast<std::size_t>((static_cast<unsigned char>(ttf[at]) << 8) |
+                                        static_cast<unsigned char>(ttf[at + 1]));
     };
     const auto u32 = [&u16](std::size_t at) { return (u16(at) << 16) | u16(at + 2); };
     const std::size_t tables = u16(4);

@@ -18,9 +18,7 @@ namespace {
 // difficulty values as a fresh run has them.
 class MainMenuScene : public testing::Test {
 protected:
-    void SetUp() override {
-        harness.load();
-    }
+    void SetUp() override { harness.load(); }
 
     std::shared_ptr<MainMenu> menu() {
         const auto menus = harness.sprites().of_class<MainMenu>();

@@ -41,7 +41,8 @@ struct StateCase {
 // A label with text "OLD" in the given state; a running blend is 100 ms old,
 // and in BLEND_OUT_WAITING the text "NEXT" waits to fly in.
 std::unique_ptr<MenuFontObject> label_in(Start start) {
-    auto made = std::make_unique<MenuFontObject>("OLD", std::pair{160, 150}, start == Start::VISIBLE || start == Start::BLEND_OUT_WAITING);
+    auto made = std::make_unique<MenuFontObject>("OLD", std::pair{160, 150},
+                                                 start == Start::VISIBLE || start == Start::BLEND_OUT_WAITING);
     MenuFontObject& label = *made;
     switch (start) {
         case Start::INVISIBLE:
@@ -60,9 +61,7 @@ void apply(MenuFontObject& label, Operation operation) {
         case Operation::BLEND_OUT: label.blend_out(); break;
         case Operation::RENEW_TEXT: label.renew_text("NEW"); break;
         // 401 more ms take a 100 ms old blend past its 500 ms; at rest 501 ms pass.
-        case Operation::UPDATE_PAST_THE_BLEND:
-            advance(label, label.animation_t > 0 ? 401 : 501);
-            break;
+        case Operation::UPDATE_PAST_THE_BLEND: advance(label, label.animation_t > 0 ? 401 : 501); break;
     }
 }
 
@@ -193,15 +192,9 @@ TEST(GlyphX, PlacesACharacterByStateAndTime) {
         std::optional<int> x;
     };
     const std::vector<Case> cases{
-        {S::INVISIBLE, 0, std::nullopt},
-        {S::VISIBLE, 0, 300},
-        {S::VISIBLE, 150, 300},
-        {S::BLEND_IN, 99, std::nullopt},
-        {S::BLEND_IN, 100, 0},
-        {S::BLEND_IN, 150, 75},  // int(300.5 * 0.25)
-        {S::BLEND_IN, 200, 300},
-        {S::BLEND_OUT, 99, 300},
-        {S::BLEND_OUT, 100, 300},
+        {S::INVISIBLE, 0, std::nullopt},   {S::VISIBLE, 0, 300},    {S::VISIBLE, 150, 300},
+        {S::BLEND_IN, 99, std::nullopt},   {S::BLEND_IN, 100, 0},   {S::BLEND_IN, 150, 75},  // int(300.5 * 0.25)
+        {S::BLEND_IN, 200, 300},           {S::BLEND_OUT, 99, 300}, {S::BLEND_OUT, 100, 300},
         {S::BLEND_OUT, 150, 424},  // 300.5 + int(499.5 * 0.25), truncated
         {S::BLEND_OUT, 199, 789},  // 300.5 + int(499.5 * 0.9801)
         {S::BLEND_OUT, 200, std::nullopt},
@@ -222,7 +215,8 @@ protected:
         const Font font(res::FONT_DIR + "Game_font.ttf", Sprite::tile_size);
         std::vector<double> rest;
         for (std::size_t i = 0; i < label.text.size(); ++i) {
-            rest.push_back(label.pos.first * Sprite::scaling + (i == 0 ? 0 : font.measure(label.text.substr(0, i)).first));
+            rest.push_back(label.pos.first * Sprite::scaling +
+                           (i == 0 ? 0 : font.measure(label.text.substr(0, i)).first));
         }
         return rest;
     }
@@ -236,8 +230,8 @@ TEST_F(MenuLabelInWindow, VisibleLabelStandsAtItsPlaceAcrossTheWindow) {
     EXPECT_EQ(*label.rect(), (Rect{0, 150, 800, MenuFontObject::_HEIGHT}));
     EXPECT_GT(MenuFontObject::_HEIGHT, 0);
     const std::vector<double> rest = rest_positions(label);
-    EXPECT_EQ(label.glyph_positions(), (Positions{160, static_cast<int>(rest[1]), static_cast<int>(rest[2]),
-                                                  static_cast<int>(rest[3])}));
+    EXPECT_EQ(label.glyph_positions(),
+              (Positions{160, static_cast<int>(rest[1]), static_cast<int>(rest[2]), static_cast<int>(rest[3])}));
     EXPECT_LT(rest[1], rest[2]);
 }
 

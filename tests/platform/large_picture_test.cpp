@@ -57,9 +57,9 @@ TEST(LargePicture, ScalingGivesSdlsOwnStretchAtEverySize) {
         ASSERT_EQ(scaled.height(), size.height);
         // Larger than the source: one filtered step, as SDL makes it.
         if (size.width < source.width()) continue;
-        SurfacePtr expected(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
-                                                           surface_of(source)->format->format),
-                            SDL_FreeSurface);
+        SurfacePtr expected(
+            SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, surface_of(source)->format->format),
+            SDL_FreeSurface);
         ASSERT_EQ(SDL_SoftStretchLinear(surface_of(source), nullptr, expected.get(), nullptr), 0);
         EXPECT_EQ(differing_rows(surface_of(scaled), expected.get()), 0);
     }

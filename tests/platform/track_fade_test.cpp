@@ -18,7 +18,8 @@ constexpr int FADE_FRAMES = 110;  // 5 ms at RATE
 std::vector<std::int16_t> tone(double hz, int first, int frames, double level = 20000.0) {
     std::vector<std::int16_t> out;
     for (int i = first; i < first + frames; ++i) {
-        const auto sample = static_cast<std::int16_t>(std::lround(level * std::sin(2 * 3.141592653589793 * hz * i / RATE)));
+        const auto sample =
+            static_cast<std::int16_t>(std::lround(level * std::sin(2 * 3.141592653589793 * hz * i / RATE)));
         out.push_back(sample);
         out.push_back(static_cast<std::int16_t>(-sample));
     }
@@ -71,7 +72,8 @@ TEST(TrackChangeFade, TheNewSoundIsWholeOnceTheFadeHasRun) {
     const std::vector<std::int16_t> after = tone(97.0, 0, BUFFER);
     const std::vector<std::int16_t> out = play(tone(440.0, 0, BUFFER), after, true);
     const auto new_part = out.begin() + 2 * BUFFER;
-    EXPECT_NE(std::vector<std::int16_t>(new_part, new_part + 2), std::vector<std::int16_t>(after.begin(), after.begin() + 2));
+    EXPECT_NE(std::vector<std::int16_t>(new_part, new_part + 2),
+              std::vector<std::int16_t>(after.begin(), after.begin() + 2));
     EXPECT_EQ(std::vector<std::int16_t>(new_part + 2 * FADE_FRAMES, out.end()),
               std::vector<std::int16_t>(after.begin() + 2 * FADE_FRAMES, after.end()));
 }
@@ -115,7 +117,8 @@ TEST(TrackChangeFade, EachChannelOfAnyOutputFadesFromItsOwnSound) {
         auto level = [](int channel) { return 3000 * (channel + 1) * (channel % 2 == 0 ? 1 : -1); };
         std::vector<std::int16_t> before;
         for (int frame = 0; frame < BUFFER; ++frame) {
-            for (int channel = 0; channel < c.channels; ++channel) before.push_back(static_cast<std::int16_t>(level(channel)));
+            for (int channel = 0; channel < c.channels; ++channel)
+                before.push_back(static_cast<std::int16_t>(level(channel)));
         }
         fade.process(before.data(), BUFFER);
         fade.mark_change();

@@ -39,7 +39,6 @@ protected:
 
 std::pair<int, int> size_of(const Picture& picture) { return {picture.width(), picture.height()}; }
 
-
 std::string path_of(const std::string& name) { return "room/room_" + name + ".png"; }
 
 }  // namespace
@@ -94,12 +93,9 @@ TEST_F(Backgrounds, AreDecodedWhenFirstShownAndOnlyTheLastTwoShownAreKept) {
         std::vector<std::string> kept;  // the one shown last first
     };
     const std::vector<Showing> steps = {
-        {0, {"kept_a"}},
-        {1, {"kept_b", "kept_a"}},
-        {0, {"kept_a", "kept_b"}},  // stepping back keeps both
-        {2, {"kept_c", "kept_a"}},  // a third lets the oldest go
-        {2, {"kept_c", "kept_a"}},
-        {1, {"kept_b", "kept_c"}},  // a room let go comes back
+        {0, {"kept_a"}},           {1, {"kept_b", "kept_a"}}, {0, {"kept_a", "kept_b"}},  // stepping back keeps both
+        {2, {"kept_c", "kept_a"}},                                                        // a third lets the oldest go
+        {2, {"kept_c", "kept_a"}}, {1, {"kept_b", "kept_c"}},                             // a room let go comes back
     };
     const std::pair<int, int> room_area{window.resolution.first - window.sidebar_width, window.resolution.second};
     for (const Showing& step : steps) {
@@ -127,7 +123,7 @@ TEST_F(Backgrounds, AreDecodedWhenFirstShownAndOnlyTheLastTwoShownAreKept) {
 TEST_F(Backgrounds, ABrokenPictureFailsWhenItsRoomIsReadOrFirstShownNamingTheFile) {
     struct Broken {
         std::string what;
-        std::string contents;  // empty: a folder in the picture's place
+        std::string contents;    // empty: a folder in the picture's place
         bool broken_after_read;  // whole when the room was read, changed on disk before it is shown
         std::string reason;
     };

@@ -23,10 +23,8 @@ struct SideCase {
 TEST(Door, SideWordFixesPlaceSizeCentreAndFacing) {
     res::set_root(GameHarness::default_resource_root());
     const std::vector<SideCase> cases = {
-        {"TOP", {5, 0}, 3, 1, {6, 0}, Facing::FACING_UP},
-        {"BOTTOM", {5, 8}, 3, 1, {6, 8}, Facing::FACING_DOWN},
-        {"LEFT", {0, 3}, 1, 3, {0, 4}, Facing::FACING_LEFT},
-        {"RIGHT", {12, 3}, 1, 3, {12, 4}, Facing::FACING_RIGHT},
+        {"TOP", {5, 0}, 3, 1, {6, 0}, Facing::FACING_UP},    {"BOTTOM", {5, 8}, 3, 1, {6, 8}, Facing::FACING_DOWN},
+        {"LEFT", {0, 3}, 1, 3, {0, 4}, Facing::FACING_LEFT}, {"RIGHT", {12, 3}, 1, 3, {12, 4}, Facing::FACING_RIGHT},
         {"top", {0, 0}, 0, 0, {0, 0}, std::nullopt},
     };
     for (const SideCase& c : cases) {

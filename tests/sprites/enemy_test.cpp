@@ -132,7 +132,7 @@ TEST(Enemy, ArcherShootsWithinReachAndOtherwiseBacksOffToThree) {
         const auto archer = arena.add<EnemyArcher>(c.archer, c.facing);
         archer->update(arena.context);
         EXPECT_EQ(archer->attack_phase == 1, c.shoots_at_once);
-        
+
         // Left to itself it ends three tiles away in line, facing the player,
         // and spits from there.
         for (int i = 0; i < 20 && archer->attack_phase == 0; ++i) {
@@ -165,7 +165,7 @@ TEST(Enemy, ArcherFacingAwayStepsBackTurnsOnTheSpotThenShoots) {
     EXPECT_EQ(archer->attack_phase, 0);
     arena.context.delta_t = 1;
     archer->update(arena.context);
-        EXPECT_EQ(archer->attack_phase, 1);
+    EXPECT_EQ(archer->attack_phase, 1);
 }
 
 TEST(Enemy, ArcherApproachingFromAfarStopsInLineAndShoots) {

@@ -33,7 +33,6 @@ const PickupKind KINDS[] = {
     kind<Bomb>("Bomb", "items/bomb/bomb.png"),
 };
 
-
 // A pickup whose picture the data files lack.
 class Unshipped : public Item {
 public:

@@ -24,10 +24,8 @@ struct KeyStep {
     int dy;
     KeyboardKey key;
 };
-constexpr std::array<KeyStep, 4> kSteps{{{0, -1, KeyboardKey::Up},
-                                      {1, 0, KeyboardKey::Right},
-                                      {0, 1, KeyboardKey::Down},
-                                      {-1, 0, KeyboardKey::Left}}};
+constexpr std::array<KeyStep, 4> kSteps{
+    {{0, -1, KeyboardKey::Up}, {1, 0, KeyboardKey::Right}, {0, 1, KeyboardKey::Down}, {-1, 0, KeyboardKey::Left}}};
 
 // Every frame lasts one step's cooldown, so each frame with a held key is one action.
 class Lessons : public ::testing::Test {

@@ -47,8 +47,7 @@ TEST_F(LivingObjectTest, BlockedStepTurnsAndClearsTheAttackButCostsNothing) {
             try {
                 const Position target = neighbour(Position(c.x, c.y), c.facing);
                 put<StandIn>(*c.occupant, Position(target.x(), target.y()));
-            } catch (const GameError&) {
-            }
+            } catch (const GameError&) {}
         }
         walker->attack_phase = 2;
         walker->move(c.facing, context);
@@ -221,9 +220,8 @@ TEST_F(LivingObjectTest, OnlyThePlayersBowSkipsTheAttackFrames) {
         WeaponList (*weapon)();
         int phase;
     };
-    const Case cases[] = {{"sword", make_weapons<Sword>, 1},
-                          {"bow", make_weapons<Bow>, 0},
-                          {"spit bow", make_weapons<SpitBow>, 1}};
+    const Case cases[] = {
+        {"sword", make_weapons<Sword>, 1}, {"bow", make_weapons<Bow>, 0}, {"spit bow", make_weapons<SpitBow>, 1}};
     for (const Case& c : cases) {
         context.sprites = std::make_shared<Sprites>();
         auto fighter = creature_at(5, 5);
@@ -321,14 +319,23 @@ TEST_F(LivingObjectTest, DrawDecidesTheDropForEachDifficulty) {
         std::vector<Band> bands;
     };
     const Case cases[] = {
-        {30, {{1, 30, LO::Drop::HEART}, {31, 40, LO::Drop::BOMB}, {41, 42, LO::Drop::POWER_UP}, {43, 101, LO::Drop::NOTHING}}},
+        {30,
+         {{1, 30, LO::Drop::HEART},
+          {31, 40, LO::Drop::BOMB},
+          {41, 42, LO::Drop::POWER_UP},
+          {43, 101, LO::Drop::NOTHING}}},
         {0, {{1, 10, LO::Drop::BOMB}, {11, 12, LO::Drop::POWER_UP}, {13, 101, LO::Drop::NOTHING}}},
-        {50, {{1, 50, LO::Drop::HEART}, {51, 60, LO::Drop::BOMB}, {61, 62, LO::Drop::POWER_UP}, {63, 101, LO::Drop::NOTHING}}},
+        {50,
+         {{1, 50, LO::Drop::HEART},
+          {51, 60, LO::Drop::BOMB},
+          {61, 62, LO::Drop::POWER_UP},
+          {63, 101, LO::Drop::NOTHING}}},
     };
     for (const Case& c : cases) {
         for (const Band& band : c.bands) {
             for (int r = band.first; r <= band.last; ++r) {
-                EXPECT_EQ(LO::drop_for(r, c.heart_chance, 10, 2), band.drop) << "chance " << c.heart_chance << " r " << r;
+                EXPECT_EQ(LO::drop_for(r, c.heart_chance, 10, 2), band.drop)
+                    << "chance " << c.heart_chance << " r " << r;
             }
         }
     }

@@ -251,9 +251,8 @@ TEST_F(PlayerTest, FrameComesFromTheSheetOfWeaponActionAndFacing) {
         int width;
     };
     const Case cases[] = {
-        {false, Facing::FACING_DOWN, 0, 32}, {false, Facing::FACING_DOWN, 2, 32},
-        {false, Facing::FACING_LEFT, 1, 48}, {false, Facing::FACING_RIGHT, 2, 48},
-        {true, Facing::FACING_LEFT, 0, 32},  {true, Facing::FACING_RIGHT, 1, 32},
+        {false, Facing::FACING_DOWN, 0, 32},  {false, Facing::FACING_DOWN, 2, 32}, {false, Facing::FACING_LEFT, 1, 48},
+        {false, Facing::FACING_RIGHT, 2, 48}, {true, Facing::FACING_LEFT, 0, 32},  {true, Facing::FACING_RIGHT, 1, 32},
     };
     auto player = player_at(4, 4);
     for (const Case& c : cases) {

@@ -86,8 +86,7 @@ TEST_F(SideBarAtTile, ShowsEachHeartFullHalfOrEmptyByLives) {
         const auto stamps = SideBar::layout({static_cast<int>(lifes), 0, 0, 0, 0, 0});
         for (std::size_t heart = 0; heart < 4; ++heart) {
             const Picture& shown = stamps[stamp_of_heart[heart]].picture;
-            EXPECT_TRUE(shown.is(heart_cell(table[lifes][heart])))
-                << "lifes " << lifes << ", heart " << heart + 1;
+            EXPECT_TRUE(shown.is(heart_cell(table[lifes][heart]))) << "lifes " << lifes << ", heart " << heart + 1;
         }
     }
 }
@@ -173,7 +172,6 @@ TEST_F(SideBarAtTile, FollowsTheRoomsPlayerInEveryUpdate) {
 
 namespace {
 
-
 TEST_F(SideBarAtTile, DrawsANewPictureExactlyWhenACounterOrTheTileSizeChanges) {
     SideBar bar;
     SideBarCounters shown{8, 0, 0, 0, 0, 0};
@@ -187,8 +185,8 @@ TEST_F(SideBarAtTile, DrawsANewPictureExactlyWhenACounterOrTheTileSizeChanges) {
         int SideBarCounters::*field;
     };
     const Case cases[] = {
-        {"lifes", &SideBarCounters::lifes},       {"keys", &SideBarCounters::keys},
-        {"boss_keys", &SideBarCounters::boss_keys}, {"dmg_ups", &SideBarCounters::dmg_ups},
+        {"lifes", &SideBarCounters::lifes},           {"keys", &SideBarCounters::keys},
+        {"boss_keys", &SideBarCounters::boss_keys},   {"dmg_ups", &SideBarCounters::dmg_ups},
         {"bomb_count", &SideBarCounters::bomb_count}, {"spd_ups", &SideBarCounters::spd_ups},
     };
     for (const Case& c : cases) {

@@ -24,10 +24,10 @@ TEST(WeaponField, CountsTilesAlongTheFacingAndStopsAtTheGridsEdge) {
         std::optional<Position> expected;
     };
     const Case cases[] = {
-        {{5, 4}, F::FACING_UP, 4, Position(5, 0)},    {{5, 4}, F::FACING_UP, 5, std::nullopt},
-        {{5, 4}, F::FACING_DOWN, 4, Position(5, 8)},  {{5, 4}, F::FACING_DOWN, 5, std::nullopt},
+        {{5, 4}, F::FACING_UP, 4, Position(5, 0)},     {{5, 4}, F::FACING_UP, 5, std::nullopt},
+        {{5, 4}, F::FACING_DOWN, 4, Position(5, 8)},   {{5, 4}, F::FACING_DOWN, 5, std::nullopt},
         {{9, 4}, F::FACING_RIGHT, 3, Position(12, 4)}, {{9, 4}, F::FACING_RIGHT, 4, std::nullopt},
-        {{3, 4}, F::FACING_LEFT, 3, Position(0, 4)},  {{3, 4}, F::FACING_LEFT, 4, std::nullopt},
+        {{3, 4}, F::FACING_LEFT, 3, Position(0, 4)},   {{3, 4}, F::FACING_LEFT, 4, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Weapon::get_field(c.start, c.facing, c.steps), c.expected)

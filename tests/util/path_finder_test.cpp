@@ -66,8 +66,8 @@ Entity walk(const Entity& source, const std::vector<Action>& actions, const std:
 }
 
 int moves_in(const std::vector<Action>& actions) {
-    return static_cast<int>(std::count_if(actions.begin(), actions.end(),
-                                          [](const Action& a) { return a.type == ActionType::MOVE; }));
+    return static_cast<int>(
+        std::count_if(actions.begin(), actions.end(), [](const Action& a) { return a.type == ActionType::MOVE; }));
 }
 
 // A room with stones from a seeded draw, the door centres open.
@@ -92,14 +92,23 @@ std::vector<Scene> scenes() {
         {"open room, melee", {2, 2, 0}, {9, 6}, 0, get_border_with_obstacles({})},
         {"open room, keeping distance 3", {1, 1, 2}, {6, 4}, 3, get_border_with_obstacles({})},
         {"target below the top wall, distance 3", {10, 6, 3}, {5, 1}, 3, get_border_with_obstacles({})},
-        {"a wall with one gap", {2, 4, 1}, {10, 4}, 0,
+        {"a wall with one gap",
+         {2, 4, 1},
+         {10, 4},
+         0,
          get_border_with_obstacles({{6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}})},
         {"door centre as the only goal", {6, 5, 0}, {6, 3}, 3, get_border_with_obstacles({}, top_door)},
-        {"target walled off", {2, 2, 0}, {10, 6}, 0,
+        {"target walled off",
+         {2, 2, 0},
+         {10, 6},
+         0,
          get_border_with_obstacles({{8, 5}, {8, 6}, {8, 7}, {9, 5}, {10, 5}, {11, 5}, {9, 7}})},
     };
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        all.push_back({"cluttered room " + std::to_string(seed), {1, 7, 0}, {11, 1}, static_cast<int>(seed % 4),
+        all.push_back({"cluttered room " + std::to_string(seed),
+                       {1, 7, 0},
+                       {11, 1},
+                       static_cast<int>(seed % 4),
                        cluttered_room(seed, top_door)});
     }
     return all;
@@ -205,9 +214,9 @@ TEST(PathFinder, StraightAheadIsStepsOnlyAndEachCornerAddsOneTurn) {
     const auto bent = find_path({1, 5, 2}, {6, 3}, fenced, 0);
     ASSERT_TRUE(bent.has_value());
     const std::vector<Action> expected{
-        {ActionType::TURN, 1}, {ActionType::MOVE, std::nullopt}, {ActionType::MOVE, std::nullopt},
-        {ActionType::TURN, 0}, {ActionType::MOVE, std::nullopt}, {ActionType::MOVE, std::nullopt},
-        {ActionType::TURN, 1}, {ActionType::MOVE, std::nullopt}, {ActionType::MOVE, std::nullopt},
+        {ActionType::TURN, 1},           {ActionType::MOVE, std::nullopt}, {ActionType::MOVE, std::nullopt},
+        {ActionType::TURN, 0},           {ActionType::MOVE, std::nullopt}, {ActionType::MOVE, std::nullopt},
+        {ActionType::TURN, 1},           {ActionType::MOVE, std::nullopt}, {ActionType::MOVE, std::nullopt},
         {ActionType::MOVE, std::nullopt}};
     EXPECT_EQ(*bent, expected);
 }
@@ -234,8 +243,10 @@ TEST(PathFinder, OnAGoalTileOnlyTurnsTowardTheTarget) {
         for (const Case& c : cases) {
             std::vector<Point> stones;
             if (boxed) {
-                stones = {{c.source.x + 1, c.source.y}, {c.source.x - 1, c.source.y},
-                          {c.source.x, c.source.y + 1}, {c.source.x, c.source.y - 1}};
+                stones = {{c.source.x + 1, c.source.y},
+                          {c.source.x - 1, c.source.y},
+                          {c.source.x, c.source.y + 1},
+                          {c.source.x, c.source.y - 1}};
             }
             for (unsigned seed = 0; seed < 10; ++seed) {
                 Random::seed(seed);

@@ -51,8 +51,7 @@ void print_hearts(const std::string& floor, const PlayFigures& f) {
     std::cout << "hearts taken on floor " << floor << ":";
     if (f.hearts_taken.empty()) std::cout << " none";
     for (std::size_t i = 0; i < f.hearts_taken.size(); ++i) {
-        std::cout << (i == 0 ? " " : ", ") << f.hearts_taken[i].room << " with " << f.hearts_taken[i].lives
-                  << " lives";
+        std::cout << (i == 0 ? " " : ", ") << f.hearts_taken[i].room << " with " << f.hearts_taken[i].lives << " lives";
     }
     std::cout << std::endl;
 }
@@ -109,9 +108,9 @@ int play(const std::string& routes_path, const Options& o) {
             }
         }
         std::cout << "floor " << route.floor << ": " << f.rooms << " room entries, " << f.game_ms / 1000.0
-                  << " s game time (" << f.frames << " frames), " << f.kills << " enemies beaten, "
-                  << f.swings << " sword strokes, " << f.arrows << " arrows, lives lost " << f.lives_lost
-                  << ", healed " << f.lives_healed << ", fewest lives " << f.lowest_lives << " of 8" << std::endl;
+                  << " s game time (" << f.frames << " frames), " << f.kills << " enemies beaten, " << f.swings
+                  << " sword strokes, " << f.arrows << " arrows, lives lost " << f.lives_lost << ", healed "
+                  << f.lives_healed << ", fewest lives " << f.lowest_lives << " of 8" << std::endl;
         print_hearts(route.floor, f);
         total.rooms += f.rooms;
         total.game_ms += f.game_ms;
@@ -129,10 +128,9 @@ int play(const std::string& routes_path, const Options& o) {
         std::cout << "The last stair did not end the game" << std::endl;
         return 1;
     }
-    std::cout << "Dungeon finished: " << routes.size() << " floors, " << total.rooms << " room entries, "
-              << total.kills << " enemies beaten, " << total.lives_lost << " lives lost (fewest left "
-              << total.lowest_lives << "), " << deaths << " deaths, "
-              << total.game_ms / 1000.0 << " s game time in " << wall << " s" << std::endl;
+    std::cout << "Dungeon finished: " << routes.size() << " floors, " << total.rooms << " room entries, " << total.kills
+              << " enemies beaten, " << total.lives_lost << " lives lost (fewest left " << total.lowest_lives << "), "
+              << deaths << " deaths, " << total.game_ms / 1000.0 << " s game time in " << wall << " s" << std::endl;
     return 0;
 }
 
@@ -162,8 +160,7 @@ int main(int argc, char** argv) {
         else if (option == "--shot-rooms" && has_value) {
             std::istringstream list(argv[++i]);
             for (std::string room; std::getline(list, room, ',');) o.shots.rooms.insert(room);
-        }
-        else {
+        } else {
             std::cout << "Unknown option " << option << std::endl;
             return 2;
         }

@@ -51,9 +51,12 @@ int tiles_apart(const Position& a, const Position& b) { return std::abs(a.x() - 
 
 Facing facing_of(char move) {
     switch (move) {
-        case 'U': case 'u': return Facing::FACING_UP;
-        case 'R': case 'r': return Facing::FACING_RIGHT;
-        case 'D': case 'd': return Facing::FACING_DOWN;
+        case 'U':
+        case 'u': return Facing::FACING_UP;
+        case 'R':
+        case 'r': return Facing::FACING_RIGHT;
+        case 'D':
+        case 'd': return Facing::FACING_DOWN;
         default: return Facing::FACING_LEFT;
     }
 }
@@ -169,7 +172,7 @@ void RoutePlayer::frame(std::vector<RawEvent> events, std::set<KeyboardKey> held
     if (harness_.game().current_floor->name == "main_menu" || !player()) {
         ++figures_.lives_lost;  // the last blow
         throw PlayerDied("the player died in " + floor_ + "/" + room_before + " at frame " +
-                           std::to_string(figures_.frames));
+                         std::to_string(figures_.frames));
     }
     if (room() == room_before && enemies().size() < enemies_before) {
         figures_.kills += static_cast<int>(enemies_before - enemies().size());
@@ -357,8 +360,7 @@ bool RoutePlayer::fight() {
     // ready, since any step, swap or shot now would still be cooling down
     // when it arrives, and it would strike first.
     const bool saber_near = std::any_of(all.begin(), all.end(), [&](const std::shared_ptr<Enemy>& e) {
-        return dynamic_cast<const EnemySaber*>(e.get()) &&
-               tiles_apart(*e->position, here) == 2;
+        return dynamic_cast<const EnemySaber*>(e.get()) && tiles_apart(*e->position, here) == 2;
     });
     if (saber_near && !open_field && idle_ms_ < PATIENCE_MS) {
         idle_ms_ += frame_ms_;
@@ -472,7 +474,8 @@ void RoutePlayer::step(Facing towards) {
         }
         wait_ready();
         frame({}, {key_of(towards)});
-        if (at() != from && at() != *target) fail("stepped to " + tile_text(at()) + " instead of " + tile_text(*target));
+        if (at() != from && at() != *target)
+            fail("stepped to " + tile_text(at()) + " instead of " + tile_text(*target));
     }
 }
 
@@ -547,7 +550,8 @@ void RoutePlayer::leave(const RouteLeg& leg) {
         frame();
     }
     if (exit_kind == "door" && room() != target) fail("the door did not lead to " + target);
-    if (exit_kind == "stair" && harness_.game().current_floor->name != target) fail("the stair did not lead to floor " + target);
+    if (exit_kind == "stair" && harness_.game().current_floor->name != target)
+        fail("the stair did not lead to floor " + target);
     ++figures_.rooms;
     if (verbose) {
         std::cout << "frame " << figures_.frames << ": " << harness_.game().current_floor->name << "/" << room()
@@ -593,9 +597,9 @@ PlayFigures RoutePlayer::play(const FloorRoute& route) {
             // In at a door: fight from its centre first. Its one inner
             // neighbour is where the route's first step leads, whichever way
             // the fight took the player.
-            if (i == 0 && is_door_center(harness_.sprites(), at()) && !last && move != 'B' && std::isupper(static_cast<unsigned char>(move))) {
-                while (fight()) {
-                }
+            if (i == 0 && is_door_center(harness_.sprites(), at()) && !last && move != 'B' &&
+                std::isupper(static_cast<unsigned char>(move))) {
+                while (fight()) {}
                 const auto inside = next_to(leg.entry, facing_of(move));
                 if (!inside) fail("the route steps off the grid");
                 if (at() == leg.entry) {
@@ -608,11 +612,13 @@ PlayFigures RoutePlayer::play(const FloorRoute& route) {
             }
             if (at() != on_route) walk_to(on_route);
             switch (move) {
-                case 'U': case 'R': case 'D': case 'L':
+                case 'U':
+                case 'R':
+                case 'D':
+                case 'L':
                     if (last) {
                         // The way out: a door's centre or a stair, on no account a detour.
-                        while (fight()) {
-                        }
+                        while (fight()) {}
                         if (at() != on_route) walk_to(on_route);
                         wait_ready();
                         frame({}, {key_of(facing_of(move))});
@@ -622,10 +628,11 @@ PlayFigures RoutePlayer::play(const FloorRoute& route) {
                     }
                     on_route = at();
                     break;
-                case 'u': case 'r': case 'd': case 'l': push(facing_of(move)); break;
-                case 'B':
-                    lay_bomb();
-                    break;
+                case 'u':
+                case 'r':
+                case 'd':
+                case 'l': push(facing_of(move)); break;
+                case 'B': lay_bomb(); break;
                 default: fail(std::string("unknown move ") + move);
             }
         }

@@ -38,13 +38,13 @@ std::vector<FloorRoute> read_routes(std::istream& in);
 struct PlayFigures {
     int frames = 0;
     int game_ms = 0;
-    int rooms = 0;        // rooms entered, counting returns
+    int rooms = 0;  // rooms entered, counting returns
     int kills = 0;
     int lives_lost = 0;
     int lives_healed = 0;
     int lowest_lives = 0;
-    int arrows = 0;       // bow shots
-    int swings = 0;       // sword strokes
+    int arrows = 0;  // bow shots
+    int swings = 0;  // sword strokes
     // Every heart picked up: the room, and the lives just before it healed.
     struct HeartTaken {
         std::string room;

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     Media media;
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
-    const std::pair<int, int> size = argc >= 4 ? std::pair{std::atoi(argv[2]), std::atoi(argv[3])} : std::pair{800, 450};
+    const std::pair<int, int> size =
+        argc >= 4 ? std::pair{std::atoi(argv[2]), std::atoi(argv[3])} : std::pair{800, 450};
 
     GameHarness harness(GameHarness::default_resource_root(), size);
     harness.load();

@@ -146,8 +146,8 @@ private:
     // Random play: a held direction for 50-300 ms with the odd attack, swap,
     // bomb or menu key, and now and then a new window size.
     void play_a_while() {
-        static const std::vector<KeyboardKey> directions = {KeyboardKey::Up, KeyboardKey::Down, KeyboardKey::Left,
-                                                            KeyboardKey::Right, KeyboardKey::W, KeyboardKey::S};
+        static const std::vector<KeyboardKey> directions = {KeyboardKey::Up,    KeyboardKey::Down, KeyboardKey::Left,
+                                                            KeyboardKey::Right, KeyboardKey::W,    KeyboardKey::S};
         std::set<KeyboardKey> held;
         if (chance(0.85)) held.insert(directions[static_cast<std::size_t>(pick(0, 5))]);
         const int frames = pick(50, 300) / FRAME_MS + 1;
@@ -188,15 +188,16 @@ private:
         memory_.push_back(allocated_bytes());
         rss_.push_back(rss_bytes());
         // One line per reload, so a long run shows its memory curve as it goes.
-        std::cout << "Reload " << memory_.size() << " at " << played_ms_ / 1000 << " s of game time: "
-                  << mb(memory_.back()) << " MB allocated, " << mb(rss_.back()) << " MB resident" << std::endl;
+        std::cout << "Reload " << memory_.size() << " at " << played_ms_ / 1000
+                  << " s of game time: " << mb(memory_.back()) << " MB allocated, " << mb(rss_.back()) << " MB resident"
+                  << std::endl;
     }
 
     int report() {
         std::cout << "Soak: " << played_ms_ / 1000 << " s of game time in " << frames_ << " frames; " << entered_
                   << " rooms entered by force of " << rooms_.size() << " shipped, " << changes_
-                  << " room changes or reloads (slowest " << slowest_change_ms_ << " ms), " << losses_
-                  << " reloads, " << resizes_ << " resizes, " << exits_ << " exits asked for" << std::endl;
+                  << " room changes or reloads (slowest " << slowest_change_ms_ << " ms), " << losses_ << " reloads, "
+                  << resizes_ << " resizes, " << exits_ << " exits asked for" << std::endl;
         std::cout << "Memory after each forced reload at 800 x 450 (allocated MB / resident MB):";
         for (std::size_t i = 0; i < memory_.size(); ++i) std::cout << " " << mb(memory_[i]) << "/" << mb(rss_[i]);
         std::cout << std::endl;
@@ -252,8 +253,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    std::cout << "Soak seed " << seed << ": " << minutes << " minutes of game time (repeat with --seed " << seed
-              << ")" << std::endl;
+    std::cout << "Soak seed " << seed << ": " << minutes << " minutes of game time (repeat with --seed " << seed << ")"
+              << std::endl;
     try {
         Media media;
         int status = 0;

@@ -37,9 +37,7 @@ void display_frame() {
 
 namespace page {
 
-void take_over_layout() {
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
-}
+void take_over_layout() { emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr); }
 
 void run_frames(void (*frame)(), int fps) {
     game_frame = frame;
