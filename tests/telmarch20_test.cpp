@@ -83,7 +83,7 @@ public:
         const std::string command = "( sleep 0.2; " + env + " timeout -k 5 60 " + exe().string() + " 2>" +
                                     err.string() + "; echo $? >" + status.string() + " ) | true";
         std::system(command.c_str());
-        return {std::stoi("0" + read(status)), "", read(err)};
+        return {exit_status(status), "", read(err)};
     }
     // Runs the staged program on an X server of its own and stops the
     // server while the game shows its menu.
@@ -99,7 +99,7 @@ public:
                                     " >" + out.string() + " 2>" + err.string() + "; echo $? >" + status.string() +
                                     " ) & game=$!; " + "sleep 2; kill $server; wait $game";
         std::system(("bash -c '" + command + "'").c_str());
-        return {std::stoi("0" + read(status)), read(out), read(err)};
+        return {exit_status(status), read(out), read(err)};
     }
 
 private:
@@ -108,6 +108,11 @@ private:
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+    // The status the shell wrote, or 0 when it wrote none.
+    static int exit_status(const fs::path& file) {
+        const std::string written = read(file);
+        return written.empty() ? 0 : std::stoi(written);
     }
 
     TempTree tree_;
