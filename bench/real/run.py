@@ -19,6 +19,7 @@ usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR] [--first-room]
 --first-room: only the longest frame from the choice to the first room)
 """
 import argparse
+import contextlib
 import os
 import statistics
 import subprocess
@@ -78,19 +79,34 @@ def memory_kb(pid, field):
     return 0
 
 
-def one_run(name, command, workdir, probe_lib, is_game):
+@contextlib.contextmanager
+def probed(name, command, workdir, probe_lib):
+    """The program started with the present probe, until its first present:
+    yields (process, probe, its window, the time it was started). On leaving,
+    Escape ends it (or it is ended) and the probe's log goes."""
     log = f"/tmp/bench_real_{os.getpid()}_{name}.log"
     if os.path.exists(log):
         os.remove(log)
     start_ns = time.monotonic_ns()
     proc = SERVER.run(command, cwd=workdir, env={"LD_PRELOAD": probe_lib, "PRESENT_PROBE_LOG": log})
     probe = Probe(log)
-    result = {}
     try:
-        first = probe.wait(lambda r: True)
-        result["start-up ms"] = (first[0] - start_ns) / 1e6
+        probe.wait(lambda r: True)
         window = SERVER.find_window(pid=proc.pid, process=proc, timeout=4.0).id
         xdotool("windowfocus", "--sync", window)
+        yield proc, probe, window, start_ns
+        xdotool("key", "--window", window, "Escape")
+        proc.wait(timeout=10)
+    finally:
+        xgame.end(proc)
+        if os.path.exists(log):
+            os.remove(log)
+
+
+def one_run(name, command, workdir, probe_lib, is_game):
+    result = {}
+    with probed(name, command, workdir, probe_lib) as (proc, probe, window, start_ns):
+        result["start-up ms"] = (probe.lines()[0][0] - start_ns) / 1e6
         if is_game:
             # The idle menu first, then EASY: the menu needs its start-up frames.
             result["idle menu CPU ms/frame"] = measure(probe, 1.0)[0]
@@ -119,12 +135,6 @@ def one_run(name, command, workdir, probe_lib, is_game):
             time.sleep(0.4)
             if b == (800, 450):
                 result["memory MB at 800x450 after 4K"] = memory_kb(proc.pid, "VmRSS") / 1024
-        xdotool("key", "--window", window, "Escape")
-        proc.wait(timeout=10)
-    finally:
-        xgame.end(proc)
-        if os.path.exists(log):
-            os.remove(log)
     return result
 
 
@@ -133,15 +143,7 @@ def first_room_run(command, workdir, probe_lib, size):
     first room's first frames, in a fresh start at `size`: the longest time
     between two presents of which the later comes after the choice; and the
     most CPU time the process spent in one of those frames."""
-    log = f"/tmp/bench_real_{os.getpid()}_first_room.log"
-    if os.path.exists(log):
-        os.remove(log)
-    proc = SERVER.run(command, cwd=workdir, env={"LD_PRELOAD": probe_lib, "PRESENT_PROBE_LOG": log})
-    probe = Probe(log)
-    try:
-        probe.wait(lambda r: True)
-        window = SERVER.find_window(pid=proc.pid, process=proc, timeout=4.0).id
-        xdotool("windowfocus", "--sync", window)
+    with probed("first_room", command, workdir, probe_lib) as (_, probe, window, _):
         if size != (800, 450):
             resize(window, probe, size)
         time.sleep(1.0)  # the menu's start-up frames, and the new size settled
@@ -160,12 +162,6 @@ def first_room_run(command, workdir, probe_lib, size):
         slowest = ", ".join(f"{g / 1e6:.1f} ms at +{(t - chosen) / 1e6:.0f}" for g, t in sorted(gaps)[-3:][::-1])
         print(f"  {size[0]}x{size[1]}: {len(gaps)} frames after the choice; the slowest (ms after the choice "
               f"they ended): {slowest}", file=sys.stderr)
-        xdotool("key", "--window", window, "Escape")
-        proc.wait(timeout=10)
-    finally:
-        xgame.end(proc)
-        if os.path.exists(log):
-            os.remove(log)
     return {f"longest frame ms choice->room {size[0]}x{size[1]}": longest / 1e6,
             f"  most CPU in a frame ms {size[0]}x{size[1]}": most_cpu / 1e6}
 
