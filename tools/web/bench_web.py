@@ -10,6 +10,7 @@ The browser's CPU is the page's main thread (the DevTools protocol's
 TaskDuration): the game's frames, the copy of each frame into the canvas and
 the audio callback all run there. The desktop figure is the whole process.
 """
+import argparse
 import os
 import re
 import subprocess
@@ -44,8 +45,8 @@ def walking(browser, seconds):
         turn += 1
 
 
-def browser_figures():
-    site = cdp.Site(Path(sys.argv[1]))
+def browser_figures(site_dir):
+    site = cdp.Site(site_dir)
     browser = cdp.Browser(800, 450)
     figures = {}
     try:
@@ -91,8 +92,12 @@ def native_figures(build):
 
 
 def main():
-    web = browser_figures()
-    native = native_figures(sys.argv[2])
+    parser = argparse.ArgumentParser(description='The web page against the desktop game: fps and CPU per frame.')
+    parser.add_argument('site', type=Path, help='the site folder make web built')
+    parser.add_argument('native_build', help='a desktop build with TELMARCH_BENCH=ON (make bench-real builds one)')
+    args = parser.parse_args()
+    web = browser_figures(args.site)
+    native = native_figures(args.native_build)
     load = os.getloadavg()
     print(f'Web page in headless chromium against the desktop game, walking in the first lesson room; '
           f'load average {load[0]:.1f}')

@@ -10,9 +10,9 @@ A page downloads everything it uses before it starts. The full font is
 the rest: each track is rendered again from its score (tools/music/) and
 encoded at a lower Ogg Vorbis quality than the desktop's, with the same loop.
 """
+import argparse
 import shutil
 import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
@@ -77,7 +77,12 @@ def encode_music(res, out):
 
 
 def main():
-    res, font, out = (Path(arg) for arg in sys.argv[1:4])
+    parser = argparse.ArgumentParser(description='The resource tree as the web page gets it.')
+    parser.add_argument('res', type=Path, help="the game's res/ folder")
+    parser.add_argument('font', type=Path, help="the game's TrueType font")
+    parser.add_argument('out', type=Path, help='the folder to write')
+    args = parser.parse_args()
+    res, font, out = args.res, args.font, args.out
     made = out / '.made'
     made.unlink(missing_ok=True)
     if out.exists():

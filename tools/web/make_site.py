@@ -4,8 +4,8 @@ icon and the licences, in one folder that any static host can serve.
 
     make_site.py SOURCE_DIR BUILD_DIR PORTS_PREFIX SITE_DIR
 """
+import argparse
 import shutil
-import sys
 from pathlib import Path
 
 GAME_FILES = ('telmarch.js', 'telmarch.wasm', 'telmarch.data')
@@ -25,7 +25,12 @@ DATA_LICENCE = Path('/usr/share/common-licenses/CC0-1.0')
 
 
 def main():
-    source, build, prefix, site = (Path(arg) for arg in sys.argv[1:5])
+    parser = argparse.ArgumentParser(description='Puts the web page together in one folder.')
+    for name, what in (('source', "the game's source tree"), ('build', 'the web build folder'),
+                       ('prefix', 'where tools/ports installed the libraries'), ('site', 'the folder to fill')):
+        parser.add_argument(name, type=Path, help=what)
+    args = parser.parse_args()
+    source, build, prefix, site = args.source, args.build, args.prefix, args.site
     if site.exists():
         shutil.rmtree(site)
     site.mkdir(parents=True)

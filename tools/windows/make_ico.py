@@ -6,6 +6,7 @@
 Windows (since Vista) reads PNG data inside an icon file as it is, so each
 picture goes in unchanged; sizes above 256 pixels do not fit the format.
 """
+import argparse
 import struct
 import sys
 
@@ -19,10 +20,12 @@ def png_size(data: bytes, name: str) -> tuple[int, int]:
 
 
 def main() -> None:
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
+    parser = argparse.ArgumentParser(description="Packs PNG pictures of one icon into a Windows .ico file.")
+    parser.add_argument("output", help="the .ico file to write")
+    parser.add_argument("pictures", nargs="+", help="the PNG pictures, one per size")
+    args = parser.parse_args()
     pictures = []
-    for name in sys.argv[2:]:
+    for name in args.pictures:
         with open(name, "rb") as file:
             data = file.read()
         width, height = png_size(data, name)
@@ -40,7 +43,7 @@ def main() -> None:
         entries += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(data), offset)
         images += data
         offset += len(data)
-    with open(sys.argv[1], "wb") as file:
+    with open(args.output, "wb") as file:
         file.write(header + entries + images)
 
 
