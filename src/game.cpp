@@ -27,8 +27,7 @@ void Game::load() {
     context.change_level.reset();
     context.sound_effects.clear();
     context.level_ahead.reset();
-    getting_ready_.clear();
-    music_ahead_.reset();
+    drop_room_ahead();
     unreachable_room_.reset();
     auto menu = MainMenu::create_menu();
     // The floors of the last run go here; the frame that lost holds what it still walks.
@@ -136,8 +135,7 @@ void Game::update() {
         const std::string floor_name = *context.change_level;
         context.change_level.reset();
         // What is not ready yet is made as the floor's first frame draws it.
-        getting_ready_.clear();
-        music_ahead_.reset();
+        drop_room_ahead();
         set_floor(floor_name);
     }
 
@@ -170,9 +168,14 @@ void Game::update() {
     }
 }
 
-void Game::get_ready_for(const std::string& floor_name) {
+void Game::drop_room_ahead() {
     getting_ready_.clear();
+    room_ahead_.reset();
     music_ahead_.reset();
+}
+
+void Game::get_ready_for(const std::string& floor_name) {
+    drop_room_ahead();
     // The floor set_floor would choose: the last of that name.
     Floor* target = nullptr;
     for (const auto& floor : floors) {

@@ -69,6 +69,8 @@ private:
     // Lines up the named floor's first room: its track, then its sprites
     // (and the sidebar there), to be made ready before the floor is entered.
     void get_ready_for(const std::string& floor_name);
+    // Forgets the room ahead and what of it was still to get ready.
+    void drop_room_ahead();
     // Readies lined-up sprites until one of them decoded or made a picture:
     // the work is spread over the frames before the change, none of them long.
     void get_next_ready();
