@@ -28,8 +28,7 @@
 namespace {
 
 std::string name_from_path(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string file = file_name(path);
     return file.substr(0, file.find('.'));
 }
 

@@ -31,6 +31,8 @@ std::vector<DirectoryEntry> list_directory(const std::string& path) {
     return entries;
 }
 
+std::string file_name(const std::string& path) { return utf8_string(utf8_path(path).filename()); }
+
 std::string read_text(const std::string& path, std::size_t limit) {
     std::error_code error;
     const auto status = std::filesystem::status(utf8_path(path), error);

@@ -32,5 +32,9 @@ public:
 // cannot block).
 std::string read_text(const std::string& path, std::size_t limit);
 
+// The last part of a path, split the way this platform's file system splits
+// it: on Windows a listing joins with '\\' and a user may write '/'.
+std::string file_name(const std::string& path);
+
 // The directory that holds the running program, ending with "/".
 std::string program_directory();

@@ -10,6 +10,7 @@
 #include "base/temp_tree.hpp"
 #include "harness/game_harness.hpp"
 #include "base/res.hpp"
+#include "platform/directory.hpp"
 #include "sprites/background.hpp"
 #include "sprites/bossdoor.hpp"
 #include "sprites/door.hpp"
@@ -278,4 +279,20 @@ TEST_F(RoomFile, SpritesBeyondTheRoomsLimitAreLeftOutAndCountedOnce) {
             EXPECT_NE(printed.find("a room holds at most 2000 sprites"), std::string::npos) << printed;
         }
     }
+}
+
+// A room is named by its file as the level loader lists it, whatever the
+// platform's listing puts between the folder and the file (a door to
+// "room11" must find "00\\room11.lvl" on Windows).
+TEST_F(RoomFile, IsNamedByTheFileItsListingGives) {
+    tree.write("00/room11.lvl", "PLAYER 3 3\n");
+    tree.write("00/room12.old.lvl", "PLAYER 3 3\n");
+    std::vector<std::string> names;
+    for (const DirectoryEntry& entry : list_directory(tree.path() + "/00")) {
+        testing::internal::CaptureStdout();
+        names.push_back(Room(entry.path).name);
+        testing::internal::GetCapturedStdout();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"room11", "room12"}));
 }

@@ -49,3 +49,24 @@ TEST(Utf8Path, FoldersOfAnyNameAreListedReadAndFound) {
 }
 
 }  // namespace
+
+// The last part of a path, as the platform splits it: Windows takes both
+// separators, and its listings join with '\'.
+TEST(FileName, SplitsAsThePlatformDoes) {
+    struct Case {
+        std::string path;
+        std::string name;
+    };
+    std::vector<Case> cases = {
+        {"room11.lvl", "room11.lvl"},
+        {"res/lvl/00/room11.lvl", "room11.lvl"},
+        {"/games/Spiele f\u00fcr J\u00f6rg/room.lvl", "room.lvl"},
+    };
+#ifdef _WIN32
+    cases.push_back({"res/lvl/00\\room11.lvl", "room11.lvl"});
+    cases.push_back({"C:\\Games\\Telmarch\\res\\lvl\\00\\room11.lvl", "room11.lvl"});
+#else
+    cases.push_back({"res/lvl/odd\\name.lvl", "odd\\name.lvl"});
+#endif
+    for (const Case& c : cases) EXPECT_EQ(file_name(c.path), c.name) << c.path;
+}
