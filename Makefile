@@ -261,11 +261,13 @@ windows: windows-deps
 	@ls -l $(WINDOWS_ZIP)
 
 # The release under Wine in a real X window (tools/windows/README.md);
-# the title screen is compared with the native game's own picture of it.
+# the title screen is compared with the native game's own picture of it,
+# drawn by a native build in WINDOWS_NATIVE.
+WINDOWS_NATIVE ?= build
 windows-test: windows windows-test-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build build -j $(JOBS) --target telmarch_screenshots
-	cd build && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null
+	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
+	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_screenshots
+	cd $(WINDOWS_NATIVE) && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null
 	/usr/bin/python3 tools/windows/test_release.py $(WINDOWS_ZIP) \
 		build-windows/reference/main_menu.png build-windows/test
 
