@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/music_manager.hpp"
+#include "harness/environment.hpp"
 #include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
 #include "platform/media.hpp"
@@ -42,8 +43,8 @@ void ClassWideState::restore() const {
     // Windows present from plain memory: an accelerated window loads the
     // system's GL driver, whose allocations the leak checker reports.
     if (framebuffer_acceleration_) {
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", framebuffer_acceleration_->c_str(), 1);
+        set_environment("SDL_FRAMEBUFFER_ACCELERATION", *framebuffer_acceleration_);
     } else {
-        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        unset_environment("SDL_FRAMEBUFFER_ACCELERATION");
     }
 }

@@ -97,7 +97,9 @@ TEST_F(FloorChange, AFloorWithoutPlayerIsNotEntered) {
 }
 
 TEST_F(FloorChange, AnUnknownFloorKeepsTheCurrentOneAndReentersItsEntryRoom) {
-    harness.context().change_room = "b";
+    // A string, not the literal: MinGW's g++ 12 warns of an overlapping copy
+    // inside the literal's assignment here, which -Werror turns into an error.
+    harness.context().change_room = std::string("b");
     harness.step();
     game().set_floor("07");
     EXPECT_EQ(game().current_floor->name, "00");

@@ -119,9 +119,11 @@ TEST(LevelLoader, OddEntriesAreSkippedWithAWordOrEndLoadingWithTheirPath) {
     const std::vector<Case> cases = {
         {"a dangling link beside the floors", [&](const TempTree& t) { link(t, "nowhere", "lvl/gone"); }, "", ""},
         {"a link loop beside the floors", [&](const TempTree& t) { link(t, "loop", "lvl/loop"); }, "", ""},
+#ifndef _WIN32  // Windows' files have no FIFOs
         {"a FIFO in a floor",
          [](const TempTree& t) { ASSERT_EQ(mkfifo((t.path() + "/lvl/00/pipe").c_str(), 0600), 0); },
          "Skipping {root}/lvl/00/pipe: not a regular file\n", ""},
+#endif
         {"a room file over a megabyte",
          [](const TempTree& t) { t.write("lvl/00/huge.lvl", std::string(Room::MAX_FILE_BYTES + 1, '#')); },
          "Skipping room file {root}/lvl/00/huge.lvl is larger than 1048576 bytes\n", ""},

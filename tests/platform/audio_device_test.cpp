@@ -5,16 +5,17 @@
 
 #include <SDL_mixer.h>
 
+#include "harness/environment.hpp"
 #include "platform/effect_channels.hpp"
 #include "platform/media.hpp"
 
 // A machine without sound plays silently and says so in one line.
 TEST(AudioDevice, MissingDeviceIsReportedInOneLineAndNotFatal) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    set_environment("SDL_AUDIODRIVER", "no-such-driver");
     testing::internal::CaptureStdout();
     const bool opened = media::open_audio();
     const std::string output = testing::internal::GetCapturedStdout();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    set_environment("SDL_AUDIODRIVER", "dummy");
     EXPECT_FALSE(opened);
     EXPECT_EQ(output.rfind("No audio device", 0), 0u);
     EXPECT_EQ(output.find('\n'), output.size() - 1);

@@ -25,14 +25,18 @@ TEST(MusicStream, ASilentStreamStillRefusesATrackThatCannotPlay) {
         std::string path;
         std::string problem;  // empty: the silent stream takes it
     };
+#ifndef _WIN32  // Windows' files have no FIFOs
     ASSERT_EQ(mkfifo((tree.path() + "/pipe.ogg").c_str(), 0600), 0);
+#endif
     const std::string shipped = GameHarness::default_resource_root() + "/sound/levelsoundtrack.ogg";
     std::ifstream in(shipped, std::ios::binary);
     const std::string track_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<Track> tracks = {
         {"missing", tree.path() + "/gone.ogg", "No such file or directory"},
         {"a folder", tree.mkdir("folder.ogg"), "Is a directory"},
+#ifndef _WIN32
         {"a FIFO, never opened", tree.path() + "/pipe.ogg", "not a regular file"},
+#endif
         {"empty", tree.write("empty.ogg", ""), "not an Ogg file"},
         {"not Ogg", tree.write("wave.ogg", "RIFF....WAVEfmt "), "not an Ogg file"},
         {"Ogg in name only", tree.write("name.ogg", "OggS and the rest"), "damaged or cut short"},

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "harness/environment.hpp"
 #include "platform/media.hpp"
 
 namespace {
@@ -17,14 +18,14 @@ std::string hint() {
 
 TEST(PresentPath, PrefersTheSharedMemoryFramebufferUnlessTheUserSaysOtherwise) {
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    unset_environment("SDL_FRAMEBUFFER_ACCELERATION");
     media::prefer_software_present();
     EXPECT_EQ(hint(), "0");
 
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "opengl", 1);
+    set_environment("SDL_FRAMEBUFFER_ACCELERATION", "opengl");
     media::prefer_software_present();
     EXPECT_EQ(hint(), "opengl");
 
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    unset_environment("SDL_FRAMEBUFFER_ACCELERATION");
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }

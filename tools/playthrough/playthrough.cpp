@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "harness/environment.hpp"
 #include "harness/game_harness.hpp"
 #include "route_player.hpp"
 #include "platform/random.hpp"
@@ -165,9 +166,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    use_headless_drivers();
     std::cout << "Playing " << argv[1] << " on " << difficulty << ", seed " << o.seed << ", " << o.frame_ms
               << " ms a frame" << (o.open_field ? ", fighting in the open" : "") << std::endl;
     try {

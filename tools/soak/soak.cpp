@@ -35,6 +35,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "harness/environment.hpp"
 #include "harness/game_harness.hpp"
 #include "platform/media.hpp"
 
@@ -250,9 +251,7 @@ int main(int argc, char** argv) {
         if (option == "--minutes") minutes = std::stod(argv[i + 1]);
         if (option == "--seed") seed = std::stoull(argv[i + 1]);
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    use_headless_drivers();
     std::cout << "Soak seed " << seed << ": " << minutes << " minutes of game time (repeat with --seed " << seed << ")"
               << std::endl;
     try {
