@@ -7,8 +7,11 @@ it names has its text, and every shipped data file falls under CC0.
 """
 import argparse
 import fnmatch
+import glob
 import os
+import re
 import sys
+import xml.etree.ElementTree as ElementTree
 
 from debian import copyright as dep5
 
@@ -19,6 +22,29 @@ def tree_files(root):
         dirs[:] = [d for d in dirs if d not in skip and not d.startswith("build") and not d.startswith("obj-")]
         for name in files:
             yield os.path.relpath(os.path.join(folder, name), root)
+
+
+# debian/copyright's names for the licences as SPDX spells them.
+SPDX = {"Expat": "MIT"}
+
+
+def metainfo_failures(source_dir, parsed):
+    """The metainfo's own licence is the one its Files paragraph gives, and
+    its project licence names every licence the tree's files are under."""
+    failures = []
+    used = {SPDX.get(p.license.synopsis, p.license.synopsis) for p in parsed.all_files_paragraphs()}
+    for path in sorted(glob.glob(os.path.join(source_dir, "dist", "*.metainfo.xml"))):
+        name = os.path.relpath(path, source_dir)
+        root = ElementTree.parse(path).getroot()
+        metadata = root.findtext("metadata_license", "").strip()
+        paragraph = parsed.find_files_paragraph(name)
+        granted = paragraph and SPDX.get(paragraph.license.synopsis, paragraph.license.synopsis)
+        if granted != metadata:
+            failures.append(f"{name} is under {metadata} but debian/copyright puts it under {granted}")
+        project = set(re.split(r"\s+(?:AND|OR)\s+", root.findtext("project_license", "").strip()))
+        for licence in sorted(used - project):
+            failures.append(f"{name}: project_license leaves out {licence}")
+    return failures
 
 
 def main():
@@ -49,6 +75,7 @@ def main():
         failures.append("src/main.cpp is not under Expat (MIT)")
     if "fonts-dotgothic16" not in (parsed.header.comment or ""):
         failures.append("the header does not say where the font's licence is")
+    failures += metainfo_failures(args.source_dir, parsed)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

@@ -100,6 +100,37 @@ TEST(FileCheck, UnreadableFilesGiveTheSystemsReason) {
     }
 }
 
+// A file is read whole up to the limit, across many reads, and one byte more
+// is enough to refuse it.
+TEST(FileCheck, FilesAreReadWholeUpToTheirLimit) {
+    TempTree tree;
+    constexpr std::size_t LIMIT = std::size_t{1} << 20;
+    struct Case {
+        const char* what;
+        std::size_t size;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"empty", 0, false},
+        {"one block and a byte", 65537, false},
+        {"exactly the limit", LIMIT, false},
+        {"one byte over", LIMIT + 1, true},
+        {"far over", 3 * LIMIT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes(c.size, 'x');
+        if (!bytes.empty()) bytes.back() = 'y';
+        const std::string file = tree.write(c.what, bytes);
+        if (c.refused) {
+            EXPECT_NE(refusal([&] { file_check::read_file(file, "Cannot read", LIMIT); }).find("larger than 1 MiB"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(file_check::read_file(file, "Cannot read", LIMIT), bytes);
+        }
+    }
+}
+
 TEST(FileCheck, SoundLengthComesFromThePagesAndDamageIsRefused) {
     const std::string effect = shipped("sound/sfx/hit.ogg");
     const double seconds = file_check::ogg_seconds(effect, "hit.ogg", "Cannot load sound effect");
