@@ -68,7 +68,7 @@ WINDOWS_VERSION := $(shell grep -o 'Telmarch2 VERSION [0-9.]*' CMakeLists.txt | 
 WINDOWS_ZIP := build-windows/telmarch-$(WINDOWS_VERSION)-windows-x64.zip
 
 .PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
-	web-deps web-test-deps web web-zip web-test bench-web windows-deps windows-test-deps windows windows-test
+	web-deps web-test-deps web web-zip web-test web-playthrough bench-web windows-deps windows-test-deps windows windows-test
 
 # Installs whatever of $(1) is missing.
 define install_missing
@@ -233,11 +233,31 @@ web-zip: web
 # desktop picture comes from the test build when there is one (CI's, after
 # `make test`), else from build/.
 WEB_NATIVE ?= $(if $(wildcard build-test/CMakeCache.txt),build-test,build)
+# (A native build folder named but not yet made is made as a Release with the tests.)
+WEB_NATIVE_SETUP = $(if $(wildcard $(WEB_NATIVE)/CMakeCache.txt),,cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON)
 web-test: web web-test-deps
-	$(if $(filter build,$(WEB_NATIVE)),cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON)
+	$(WEB_NATIVE_SETUP)
 	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_screenshots
 	rm -rf $(WEB_BUILD)/native && cd $(WEB_NATIVE) && ./telmarch_screenshots $(CURDIR)/$(WEB_BUILD)/native 800 450 >/dev/null
 	/usr/bin/python3 tools/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test
+
+# The headless play-through (ctest levels.play) built with em++ and run in
+# node, beside the native build's run of the same routes: both reach the exit
+# stair with the same figures on every floor (tools/web/README.md). The draws
+# from a seed match the desktop's table too.
+WEB_PLAYTHROUGH := $(WEB_BUILD)/playthrough
+web-playthrough: web-deps test-deps
+	$(WEB_ENV) tools/ports/build_deps.sh web $(WEB_PORTS)
+	$(WEB_ENV) cmake -S . -B $(WEB_PLAYTHROUGH) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/web/toolchain.cmake \
+		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_PORTS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
+	$(WEB_ENV) cmake --build $(WEB_PLAYTHROUGH) -j $(JOBS) --target telmarch_playthrough telmarch_draw_table
+	node $(WEB_PLAYTHROUGH)/telmarch_draw_table.js | diff -u tests/data/draw_table.txt -
+	$(WEB_NATIVE_SETUP)
+	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_playthrough
+	/usr/bin/python3 tools/levels/solver.py --moves $(WEB_PLAYTHROUGH)/res/lvl > $(WEB_PLAYTHROUGH)/playthrough_routes.txt
+	/usr/bin/python3 tools/web/web_playthrough.py $(WEB_PLAYTHROUGH)/telmarch_playthrough.js \
+		$(WEB_NATIVE)/telmarch_playthrough $(WEB_PLAYTHROUGH)/playthrough_routes.txt
 
 # Frames per second and main-thread CPU per frame of the page in headless
 # chromium against the desktop game's bench-real figures, in one run.

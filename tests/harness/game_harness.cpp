@@ -6,6 +6,12 @@
 #include "platform/directory.hpp"
 #include "base/res.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstring>
+#endif
+
 GameHarness::GameHarness(const std::string& resource_root, std::pair<int, int> size, std::unique_ptr<Window> window) {
     res::set_root(resource_root);
     MusicManager::set_stream(&music);
@@ -22,7 +28,20 @@ GameHarness::~GameHarness() {
     Sprite::viewport.reset();
 }
 
-std::string GameHarness::default_resource_root() { return program_directory() + "res"; }
+std::string GameHarness::default_resource_root() {
+#ifdef __EMSCRIPTEN__
+    // A tool built for node is its .js file, and SDL names no folder of it
+    // ("/", a page's root); it reads the machine's own files, res/ beside it.
+    std::string folder(4096, '\0');
+    // clang-format off
+    EM_ASM({ stringToUTF8(__dirname + '/', $0, $1); }, folder.data(), static_cast<int>(folder.size()));
+    // clang-format on
+    folder.resize(std::strlen(folder.c_str()));
+    return folder + "res";
+#else
+    return program_directory() + "res";
+#endif
+}
 
 void GameHarness::load() { game_->load(); }
 

@@ -31,3 +31,18 @@ add_custom_target(site ALL
     ${WEB_PORTS_PREFIX} ${CMAKE_BINARY_DIR}/site
   DEPENDS telmarch ${WEB_PAGE_FILES} ${CMAKE_CURRENT_LIST_DIR}/make_site.py
   COMMENT "The web page in ${CMAKE_BINARY_DIR}/site")
+
+# The headless tools (the play-through) built for node instead of a page:
+# they read the machine's own files, res/ beside them, and end with the
+# program's exit status. Their targets are made after this file is read.
+if(TELMARCH_TESTS)
+  function(telmarch_node_tools)
+    foreach(tool telmarch_playthrough telmarch_draw_table)
+      target_link_options(${tool} PRIVATE "@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node.rsp"
+        "SHELL:--pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node.js")
+      set_target_properties(${tool} PROPERTIES SUFFIX .js
+        LINK_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node.rsp;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node.js")
+    endforeach()
+  endfunction()
+  cmake_language(DEFER CALL telmarch_node_tools)
+endif()
