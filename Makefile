@@ -5,6 +5,7 @@
 GAME_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dotgothic16
 TEST_PACKAGES := libgtest-dev python3 python3-numpy python3-pil pyflakes3 clang-format-14 python3-debian xvfb \
+	libxtst6 dbus-daemon dbus-bin \
 	desktop-file-utils appstream man-db
 BENCH_PACKAGES := libbenchmark-dev
 # Only `make fuzz` needs these: the fuzz targets are built with clang.

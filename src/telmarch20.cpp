@@ -47,6 +47,8 @@ bool Telmarch20::initialize() {
     // Every picture and the font, whole, before anything opens: a broken
     // file ends the game now rather than in the middle of a floor.
     check_installation();
+    // The window's own title, so the desktop names the game's screensaver hold alike.
+    media::name_the_game("Telmarch2 - Vesperhold");
     media_.emplace();
     const bool audio_open = media_->open_audio();
     music_ = std::make_unique<MixerMusicStream>(audio_open);

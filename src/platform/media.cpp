@@ -53,10 +53,25 @@ void prefer_software_present() {
 
 void give_back_large_pictures() { system_memory::return_freed_blocks_from(256 * 1024); }
 
+void leave_screensaver_to_the_game() {
+    // SDL would hold the screensaver off from its start to its end; the game
+    // holds it off itself while it is played (SdlWindow::allow_screensaver).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
+}
+
+void name_the_game(const std::string& name) {
+    // What the desktop shows for the game's hold on the screensaver and for
+    // its sound, instead of SDL's "My SDL application".
+    SDL_SetHintWithPriority(SDL_HINT_APP_NAME, name.c_str(), SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, ("Playing " + name).c_str(), SDL_HINT_DEFAULT);
+}
+
 void start() {
-    // Both before SDL_Init: the hint must precede the first window surface.
+    // All before SDL_Init: the hints must precede the first window surface
+    // and the start of video.
     prefer_software_present();
     give_back_large_pictures();
+    leave_screensaver_to_the_game();
     // Audio starts on its own in open_audio: a machine without sound still plays.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());

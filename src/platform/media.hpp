@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // SDL and its companions for as long as the one Media object lives: video,
 // joysticks, pictures and fonts start with it, the audio device opens when
 // asked, and all of them shut down with it. The application declares it
@@ -29,6 +31,13 @@ void prefer_software_present();
 // Lets memory of freed pictures go back to the system at once, so a window
 // that shrinks gives up what its larger pictures took.
 void give_back_large_pictures();
+// Lets the screensaver run until the game holds it off: SDL would hold it
+// off from the start.
+void leave_screensaver_to_the_game();
+// Gives the game's name to what SDL tells the desktop about it (the
+// screensaver hold, the sound stream). Before `start` or after, before the
+// audio opens.
+void name_the_game(const std::string& name);
 // Starts video, joysticks, pictures and fonts; throws when SDL cannot start or
 // would only draw into memory without SDL_VIDEODRIVER asking for that.
 void start();

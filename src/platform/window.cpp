@@ -118,6 +118,7 @@ void SdlWindow::allow_screensaver(bool allowed) {
     screensaver_allowed_ = allowed;
     if (allowed) {
         SDL_EnableScreenSaver();
+        x11_release_screensaver(window_);
     } else {
         SDL_DisableScreenSaver();
     }
