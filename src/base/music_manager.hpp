@@ -27,6 +27,9 @@ public:
     // reported once, and the game plays on without music.
     static void watch();
     static bool sound() { return sound_; }
+    // The stream plays where nobody hears it (no audio device): the music
+    // switch changes nothing the player would notice.
+    static bool without_device() { return stream_ != nullptr && !stream_->audible(); }
 
     static inline std::string _CURRENT_SOUND;
 

@@ -58,8 +58,13 @@ MainMenu::MainMenu() : Sprite(sprite_class()), sound(MusicManager::sound()) {
     for (std::size_t i = 0; i < ENTRIES.size(); ++i) {
         btns.push_back(std::make_shared<MenuFontObject>(ENTRIES[i].text, ENTRIES[i].place, i == 0));
     }
-    // A menu rebuilt after a loss shows the music switch as it really is.
-    if (!sound) btns[SOUND_ENTRY]->renew_text("SOUND OFF");
+    // The sound entry shows what the player will hear: nothing on a machine
+    // without an audio device; after a loss, the music switch as it was left.
+    if (MusicManager::without_device()) {
+        btns[SOUND_ENTRY]->renew_text(NO_SOUND);
+    } else if (!sound) {
+        btns[SOUND_ENTRY]->renew_text("SOUND OFF");
+    }
 }
 
 std::unique_ptr<Floor> MainMenu::create_menu() {
@@ -123,7 +128,8 @@ void MainMenu::handle(InputEvent event, Context& context) {
 
 void MainMenu::choose(Context& context) {
     if (selected == SOUND_ENTRY) {
-        switch_sound();
+        // Without a device there is nothing to switch.
+        if (!MusicManager::without_device()) switch_sound();
         return;
     }
     if (selected == EXIT_ENTRY) {

@@ -14,6 +14,8 @@ class MainMenu : public Sprite {
 public:
     static constexpr int SOUND_ENTRY = 3;
     static constexpr int EXIT_ENTRY = 4;
+    // The sound entry's label on a machine without an audio device.
+    static constexpr const char* NO_SOUND = "NO SOUND";
     // No input is handled for this long after a move or a sound switch...
     static constexpr double _INPUT_COOLDOWN = 200;
     // ...and for this long after a choice that leaves the menu, so its label can fly out.

@@ -29,6 +29,8 @@ public:
     // Once, after a looping track stopped without being asked to (a file
     // damaged or cut since start): why, as far as the decoder tells.
     virtual std::optional<std::string> fell_silent() { return std::nullopt; }
+    // Whether what it plays is heard: not without an audio device.
+    virtual bool audible() const { return true; }
 };
 
 // The stream backed by SDL_mixer. Without an open audio device it stays silent.
@@ -44,6 +46,7 @@ public:
     void prepare(const std::string& path) override;
     std::optional<std::string> problem(const std::string& path) const override;
     std::optional<std::string> fell_silent() override;
+    bool audible() const override { return audio_open_; }
     // Length of the loaded track in seconds, or a negative number when unknown.
     double loaded_duration() const;
 

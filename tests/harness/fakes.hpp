@@ -70,7 +70,10 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> fell_silent() override { return std::exchange(silenced, std::nullopt); }
+    bool audible() const override { return heard; }
     std::vector<std::string> calls;
+    // Cleared by a test: a machine without an audio device.
+    bool heard = true;
     // Track files that a test pretends cannot be played.
     std::set<std::string> broken;
     // Set by a test: the track stopped by itself, for this reason.

@@ -219,6 +219,33 @@ TEST_F(MainMenuScene, MenuRebuiltAfterLosingShowsTheMusicSwitchAsItIs) {
     EXPECT_EQ(sound_label->text, "SOUND ON");
 }
 
+// On a machine without an audio device the sound entry says there is no
+// sound, before and after a loss, and choosing it switches nothing.
+class MainMenuWithoutAudioDevice : public MainMenuScene {
+protected:
+    void SetUp() override {
+        harness.music.heard = false;
+        MainMenuScene::SetUp();
+    }
+};
+
+TEST_F(MainMenuWithoutAudioDevice, TheSoundEntrySaysNoSoundAndSwitchesNothing) {
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->btns[MainMenu::SOUND_ENTRY]->text, "NO SOUND");
+    pass_initial_ticks();
+    select(MainMenu::SOUND_ENTRY);
+    harness.hold({}, 40);  // the label has flown in
+    harness.music.calls.clear();
+    press(KeyboardKey::Space);
+    harness.hold({}, 70);
+    EXPECT_TRUE(MusicManager::sound());
+    EXPECT_TRUE(harness.music.calls.empty());
+    EXPECT_EQ(menu()->btns[MainMenu::SOUND_ENTRY]->text, "NO SOUND");
+    EXPECT_EQ(menu()->btns[MainMenu::SOUND_ENTRY]->state, MenuFontState::VISIBLE);
+    lose();
+    EXPECT_EQ(menu()->btns[MainMenu::SOUND_ENTRY]->text, "NO SOUND");
+}
+
 TEST_F(MainMenuScene, ExitEndsTheGameAfterItsLabelFlewOut) {
     pass_initial_ticks();
     hold(KeyboardKey::Up);
