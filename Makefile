@@ -76,9 +76,15 @@ define install_missing
 	@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
+		if [ -n "$(SUDO)" ] && ! command -v $(SUDO) >/dev/null; then \
+			echo "Missing: $$missing. Installing them needs root: run this as root, or install sudo (README)."; \
+			exit 1; \
+		fi; \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update -qq && \
-		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+		$(SUDO) apt-get install --print-uris -qq $$missing | \
+			awk '{ bytes += $$3; n++ } END { printf "Downloading %d Debian packages, %.0f MB\n", n, bytes / 1e6 }' && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 endef
 
