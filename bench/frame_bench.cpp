@@ -54,7 +54,7 @@ void BM_Resize(benchmark::State& state) {
     bool big = false;
     for (auto _ : state) {
         big = !big;
-        harness.step({RawEvent::resized(big ? width : 800, big ? height : 450)});
+        harness.user_resizes(big ? width : 800, big ? height : 450);
     }
 }
 BENCHMARK(BM_Resize)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
@@ -86,9 +86,9 @@ void BM_ResizeBack(benchmark::State& state) {
     harness.step();
     for (auto _ : state) {
         state.PauseTiming();
-        harness.step({RawEvent::resized(width, height)});
+        harness.user_resizes(width, height);
         state.ResumeTiming();
-        harness.step({RawEvent::resized(800, 450)});
+        harness.user_resizes(800, 450);
     }
 }
 BENCHMARK(BM_ResizeBack)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);

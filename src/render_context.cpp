@@ -1,7 +1,6 @@
 #include "render_context.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #include "base/res.hpp"
 #include "util/grid.hpp"
@@ -9,8 +8,6 @@
 namespace {
 constexpr int GRID_WIDTH = grid::COLUMNS;
 constexpr int GRID_HEIGHT = grid::ROWS;
-// Echoes come within a few frames; more pending ones than this are stale.
-constexpr std::size_t MAX_PENDING_ECHOES = 16;
 
 std::pair<int, int> size_of(const Picture& picture) { return {picture.width(), picture.height()}; }
 }  // namespace
@@ -38,46 +35,44 @@ std::pair<int, int> RenderContext::snap_to_16_9(std::pair<int, int> size) {
 
 void RenderContext::resize(std::pair<int, int> size) {
     if (window_->takes_size_requests()) {
-        const bool opening = wanted_ == std::pair{0, 0};
         wanted_ = snap_to_16_9(size);
         window_->request_size(wanted_.first, wanted_.second);
-        // Opening the window is no resize, and nothing echoes it.
-        if (!opening) asked_.push_back(wanted_);
-        if (asked_.size() > MAX_PENDING_ECHOES) asked_.erase(asked_.begin());
     }
     lay_out(window_->picture());
 }
 
 bool RenderContext::take_sizes(const std::vector<std::pair<int, int>>& reported) {
-    // Every echo is struck off, wherever it lies among the user's sizes.
-    std::optional<std::pair<int, int>> wish;
-    for (const auto& size : reported) {
-        if (!is_own_echo(size)) wish = size;
+    // Any report, the user's or the echo of our own request, means the
+    // window is moving: wait until it has been still for a moment.
+    if (!reported.empty()) {
+        resting_ = false;
+        still_frames_ = 0;
+        tries_ = 0;
+        return false;
     }
-    if (!wish) return false;
-    // A size reported late, out of order, is not where the user left the
-    // window: its real size is the last word.
+    if (resting_ || ++still_frames_ < (SETTLE_FRAMES << tries_)) return false;
+    still_frames_ = 0;
+    if (!window_->takes_size_requests()) {
+        resting_ = true;
+        return false;
+    }
+    // Asked only once the window is still, from what it has then: a request
+    // in the middle of a drag is refused or lands after the user's next size.
+    const std::pair<int, int> given = window_->given_size();
     const std::pair<int, int> real = window_->real_size();
-    if (*wish != real && real != wanted_) wish = real;
-    // The same wish again (SDL may report a size twice) while the window has
-    // or awaits its fit: asking again would land after the user's next size.
-    const bool awaited = std::find(asked_.begin(), asked_.end(), wanted_) != asked_.end();
-    if (snap_to_16_9(*wish) == wanted_ && (real == wanted_ || awaited)) return false;
-    resize(*wish);
-    return true;
-}
-
-bool RenderContext::is_own_echo(std::pair<int, int> size) {
-    // Each request is echoed once; a request the window refused is never
-    // echoed and falls out of the list as newer ones come.
-    const auto request = std::find(asked_.begin(), asked_.end(), size);
-    if (request != asked_.end()) {
-        asked_.erase(request);
-        return true;
+    // A window that has the size we asked for is at its fit: snapping that
+    // again would shave a pixel off at a time.
+    const bool at_fit = real == snap_to_16_9(given) || (real == given && real == wanted_);
+    if (at_fit || tries_ >= MAX_TRIES) {
+        resting_ = true;
+        return false;
     }
-    // The size we want now is never a new wish: snapping it again would
-    // shave a pixel off at a time.
-    return size == wanted_;
+    // A window manager may refuse while the user still holds the edge and
+    // say nothing when it is let go: ask again, less and less often.
+    ++tries_;
+    const auto before = resolution;
+    resize(given);
+    return resolution != before;
 }
 
 bool RenderContext::follow_window() {

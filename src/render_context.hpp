@@ -31,16 +31,12 @@ public:
     // window for that size unless it is maximised or fullscreen, and lays the
     // picture out in whatever size the window really has.
     void resize(std::pair<int, int> size);
-    // The sizes the window reported in one frame, in order: our own echoes
-    // are passed over, and only the last other size counts, as confirmed by
-    // the window's real size (a report the window has moved on from is
-    // stale, and a repeat of a wish already asked for is no new one). Resizes
-    // to it and returns true, or returns false when there is nothing to do.
+    // Called every frame with the sizes the window reported in it, in
+    // order. Once the window has been still for SETTLE_FRAMES, asks for the
+    // 16:9 fit of the size it was given, unless it has it, and asks again
+    // (at longer and longer waits) while a window manager keeps it off.
+    // True when the picture's size changed, so the sprites must re-scale.
     bool take_sizes(const std::vector<std::pair<int, int>>& reported);
-    // Whether a size the window reports is one we asked for lately: the
-    // window echoes every size we set, and a late echo of an earlier snap
-    // in a quick series of resizes must not be taken for the user's wish.
-    bool is_own_echo(std::pair<int, int> size);
     // Lays the picture out anew in the window's real size and picture, after
     // the window changed (fullscreen, maximised, restored, an echo); true
     // when the picture's size changed, so the sprites must re-scale.
@@ -57,12 +53,20 @@ public:
     void present();
     // Shows only these parts of `screen` (in its pixels).
     void present(const std::vector<Rect>& areas);
+    // The window the picture is laid out in.
+    Window& window() { return *window_; }
     // Counts the layouts: `screen` is a new picture, with nothing of the
     // last frame in it, whenever this changes.
     int layouts() const { return layouts_; }
 
     // The largest near-16:9 size that fits into `size`, never below the minimum tile.
     static std::pair<int, int> snap_to_16_9(std::pair<int, int> size);
+
+    // Frames without a reported size before the window counts as still
+    // (a tenth of a second): long enough to span the gaps of a drag.
+    static constexpr int SETTLE_FRAMES = 6;
+    // How often a refused fit is asked for again, each wait twice the last.
+    static constexpr int MAX_TRIES = 5;
 
     // The picture everything is drawn into: the part of the window it covers.
     Picture screen;
@@ -75,8 +79,12 @@ private:
 
     std::unique_ptr<Window> window_;
     Picture window_picture_;
-    // The size asked for last, and every request whose echo may still come.
+    // The size asked for last.
     std::pair<int, int> wanted_{0, 0};
-    std::vector<std::pair<int, int>> asked_;
+    // Whether the window is still and at its fit (or given up on), the
+    // frames it has been still, and the fits asked for since it moved.
+    bool resting_ = true;
+    int still_frames_ = 0;
+    int tries_ = 0;
     int layouts_ = 0;
 };

@@ -98,6 +98,12 @@ TEST(GameRender, DrawingOnlyWhatChangedShowsWhatAFullRedrawShowsInEveryFrame) {
         int frame = 0;
         for (const auto& held : scene.held) {
             const bool middle = frame == static_cast<int>(scene.held.size()) / 2;
+            // A resize is the user's: the window has the size before it says so.
+            for (const RawEvent& event : middle ? scene.events : std::vector<RawEvent>{}) {
+                if (event.kind == RawEvent::Kind::Resized) {
+                    harness.render_context->window().request_size(event.width, event.height);
+                }
+            }
             harness.step(middle ? scene.events : std::vector<RawEvent>{}, held, 16);
             const Picture& screen = harness.render_context->screen;
             ASSERT_EQ(screen.differing_pixels(drawn_over_full_fill(harness.sprites(), screen), false), 0)

@@ -164,17 +164,35 @@ TEST_F(GameLoop, DrawsByLayerWithLaterSpritesOverEarlierOnesOfTheSameLayer) {
     EXPECT_EQ(screen.pixel(150 + 10, 10), (Color{200, 200, 100, 255}));
 }
 
-TEST_F(GameLoop, OnlyAFramesLastUserSizeIsAppliedAndOurOwnSnapIsNotTakenAsOne) {
+// A drag: the window has the user's last size while the sizes come in; the
+// game shows the picture at that size between bars and asks for the 16:9 fit
+// only once the window is still, from the size it then has.
+TEST_F(GameLoop, TheWindowIsAskedForItsFitOnlyOnceItIsStill) {
+    Window& window = harness.render_context->window();
+    window.request_size(1000, 500);
+    window.request_size(640, 480);
     const int before = Probe::prepared;
-    // Acting on the earlier size too would send a request that lands after the last.
     harness.step({RawEvent::resized(1000, 500), RawEvent::resized(640, 480)});
+    EXPECT_EQ(window.real_size(), (std::pair{640, 480}));
     EXPECT_EQ(harness.render_context->resolution, (std::pair{640, 360}));
+    EXPECT_EQ(harness.render_context->picture_area, (Rect{0, 60, 640, 360}));
     EXPECT_EQ(Probe::prepared, before + 1);
-    harness.step({RawEvent::resized(1000, 500)});
-    EXPECT_EQ(harness.render_context->resolution, (std::pair{888, 500}));
-    // The window reporting the size we gave it leaves it at 888 x 500.
-    for (int i = 0; i < 3; ++i) harness.step({RawEvent::resized(888, 500)});
-    EXPECT_EQ(harness.render_context->resolution, (std::pair{888, 500}));
+    harness.hold({}, RenderContext::SETTLE_FRAMES - 2);
+    EXPECT_EQ(window.real_size(), (std::pair{640, 480}));  // the drag may go on
+    harness.settle();
+    EXPECT_EQ(window.real_size(), (std::pair{640, 360}));
+    EXPECT_EQ(harness.render_context->picture_area, (Rect{0, 0, 640, 360}));
+    EXPECT_EQ(Probe::prepared, before + 1);  // the same picture size: nothing to scale again
+
+    // The window reporting the size we gave it leaves it at that size, a
+    // pixel is never shaved off by snapping the fit again.
+    harness.user_resizes(888, 500);
+    harness.settle();
+    EXPECT_EQ(window.real_size(), (std::pair{888, 499}));
+    for (int i = 0; i < 3; ++i) harness.step({RawEvent::resized(888, 499)});
+    harness.settle();
+    EXPECT_EQ(window.real_size(), (std::pair{888, 499}));
+    EXPECT_EQ(harness.render_context->resolution, (std::pair{888, 499}));
     EXPECT_EQ(Sprite::tile_size, 55);
 }
 

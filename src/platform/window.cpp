@@ -43,11 +43,22 @@ void SdlWindow::request_size(int width, int height) {
 }
 
 std::pair<int, int> SdlWindow::real_size() const {
+    // SDL takes a size it asked for as granted after a tenth of a second,
+    // even when the window manager refused it (as openbox does while the
+    // user still holds the window's edge); the X server knows.
+    if (const auto real = x11_window_size(window_)) return *real;
     int width = 0;
     int height = 0;
     if (window_ != nullptr) SDL_GetWindowSize(window_, &width, &height);
     return {width, height};
 }
+
+#ifdef __EMSCRIPTEN__
+std::pair<int, int> SdlWindow::given_size() const {
+    const auto room = page::canvas_room();
+    return room ? *room : real_size();
+}
+#endif
 
 Picture SdlWindow::picture() {
     SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;

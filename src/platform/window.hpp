@@ -19,8 +19,14 @@ public:
 
     // Asks for this size, in the desktop's units (those of resize events).
     virtual void request_size(int width, int height) = 0;
-    // The window's real size now, in the desktop's units.
+    // The window's real size now, in the desktop's units. A window manager
+    // may have refused the last request, or carried it out after the user's
+    // next size: this is what the window has, whatever was asked or reported.
     virtual std::pair<int, int> real_size() const = 0;
+    // The size the player gave the window's place: the window itself on a
+    // desktop; in a web page, the room the page has for the canvas, which
+    // takes whatever size the game sets.
+    virtual std::pair<int, int> given_size() const { return real_size(); }
     // The window's picture at its real size in pixels, which on a scaled
     // (HiDPI) desktop may be more than the size in desktop units.
     virtual Picture picture() = 0;
@@ -56,6 +62,9 @@ public:
 
     void request_size(int width, int height) override;
     std::pair<int, int> real_size() const override;
+#ifdef __EMSCRIPTEN__
+    std::pair<int, int> given_size() const override;
+#endif
     Picture picture() override;
     bool takes_size_requests() const override;
     bool fullscreen() const override;

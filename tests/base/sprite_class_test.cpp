@@ -89,7 +89,7 @@ TEST(LazyScalingInGame, AClassFirstDrawnAfterAResizeComesOutAtTheNewTileSize) {
     GameHarness harness;
     harness.load();
     harness.step();
-    harness.step({RawEvent::resized(1920, 1080)});
+    harness.user_resizes(1920, 1080);
     ASSERT_EQ(Sprite::tile_size, 120);
     harness.enter_floor("00");
     harness.step();
@@ -98,6 +98,6 @@ TEST(LazyScalingInGame, AClassFirstDrawnAfterAResizeComesOutAtTheNewTileSize) {
     EXPECT_EQ(walk.at(0).height(), 180);
     EXPECT_EQ(SideBar::sprite_class().picture("strip").width(), 360);
     EXPECT_EQ(harness.sprites().of_class<SideBar>().front()->image().height(), 1080);
-    harness.step({RawEvent::resized(800, 450)});
+    harness.user_resizes(800, 450);
     EXPECT_EQ(Player::sprite_class().frames("sword/walk/down").at(0).width(), 50);
 }

@@ -123,6 +123,7 @@ public:
         if (!refuses_sizes && !fullscreen_) size = {width, height};
     }
     std::pair<int, int> real_size() const override { return size; }
+    std::pair<int, int> given_size() const override { return page_room ? *page_room : size; }
     Picture picture() override {
         if (picture_.width() != size.first || picture_.height() != size.second) {
             picture_ = Picture::blank(size.first, size.second);
@@ -148,6 +149,8 @@ public:
     std::pair<int, int> size{0, 0};
     std::pair<int, int> desktop;
     bool refuses_sizes = false;
+    // Set: a canvas in a web page, which takes any size; this is the room the page has for it.
+    std::optional<std::pair<int, int>> page_room;
     bool maximised = false;
     bool focused = true;
     bool minimised = false;

@@ -27,6 +27,14 @@ public:
     void step(std::vector<RawEvent> events = {}, std::set<KeyboardKey> held = {}, int delta_t = 16);
     // Several frames with the same held keys and no events.
     void hold(std::set<KeyboardKey> held, int frames, int delta_t = 16);
+    // The user drags the window to this size: the window has it, then says
+    // so, in one frame.
+    void user_resizes(int width, int height) {
+        render_context->window().request_size(width, height);
+        step({RawEvent::resized(width, height)});
+    }
+    // Frames with nothing reported, long enough for the window to come to rest.
+    void settle() { hold({}, 200); }
     // Switches straight to a floor, as a stair or the menu would.
     void enter_floor(const std::string& name);
 

@@ -70,7 +70,7 @@ TEST_F(MainMenuScene, MenuRoomShowsEasyOverTheWholeWindowWithTheMenuTrack) {
 }
 
 TEST_F(MainMenuScene, OverlayFollowsTheWindowSize) {
-    harness.step({RawEvent::resized(1600, 900)});
+    harness.user_resizes(1600, 900);
     EXPECT_EQ(menu()->image().width(), 1600);
     EXPECT_EQ(menu()->image().height(), 900);
     EXPECT_EQ(*menu()->rect(), (Rect{0, 0, 1600, 900}));

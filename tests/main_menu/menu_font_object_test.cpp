@@ -282,7 +282,7 @@ TEST_F(MenuLabelInWindow, FlownOutCharactersStayGoneWhileTheBlendRuns) {
 TEST_F(MenuLabelInWindow, LabelsFollowAWindowResizeAtOnce) {
     MenuFontObject label("EASY", {160, 150}, true);
     const int height_before = MenuFontObject::_HEIGHT;
-    harness.step({RawEvent::resized(1600, 900)});
+    harness.user_resizes(1600, 900);
     EXPECT_EQ(MenuFontObject::_WIDTH, 1600);
     EXPECT_GT(MenuFontObject::_HEIGHT, height_before);
     EXPECT_EQ(label.rect()->y, 300);

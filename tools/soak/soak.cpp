@@ -155,7 +155,11 @@ private:
         for (int i = 0; i < frames; ++i) {
             std::vector<RawEvent> events;
             if (played_ms_ >= next_resize_) {
-                events.push_back(RawEvent::resized(pick(256, 3840), pick(144, 2160)));
+                // The user's size: the window has it, then says so.
+                const int width = pick(256, 3840);
+                const int height = pick(144, 2160);
+                harness_.render_context->window().request_size(width, height);
+                events.push_back(RawEvent::resized(width, height));
                 next_resize_ = played_ms_ + pick(2'000, 6'000);
                 ++resizes_;
             }
@@ -182,6 +186,7 @@ private:
     // A loss, forced at one window size so that the memory figures compare.
     void reload() {
         next_reload_ = played_ms_ + RELOAD_EVERY_MS;
+        harness_.render_context->window().request_size(800, 450);
         step({RawEvent::resized(800, 450)}, {});
         harness_.context().lost = true;
         if (harness_.sprites().empty()) harness_.enter_floor("main_menu");

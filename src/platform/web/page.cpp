@@ -6,11 +6,16 @@
 
 #include "platform/display_pace.hpp"
 
+namespace {
+std::optional<std::pair<int, int>> room_for_canvas;
+}  // namespace
+
 extern "C" {
 
 // Called by the page with the canvas size it wants, in device pixels, so that
 // the picture is sharp on high-density screens.
 EMSCRIPTEN_KEEPALIVE void telmarch_page_resized(int width, int height) {
+    room_for_canvas = {width, height};
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_RESIZED;
@@ -36,6 +41,8 @@ void display_frame() {
 }  // namespace
 
 namespace page {
+
+std::optional<std::pair<int, int>> canvas_room() { return room_for_canvas; }
 
 void take_over_layout() { emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr); }
 

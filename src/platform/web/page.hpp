@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.hpp"
@@ -12,6 +14,9 @@ namespace page {
 // game's own resize rules answer it. SDL's own following of the browser
 // window is switched off; it would answer every resize with the old size.
 void take_over_layout();
+// The size the page last said it has for the canvas, in device pixels; none
+// before it has said.
+std::optional<std::pair<int, int>> canvas_room();
 
 // Runs `frame` at the display's frames, at most `fps` times a second (a
 // display may refresh faster), until `stop` is called; returns at once,
