@@ -5,6 +5,7 @@
 GAME_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dotgothic16
 TEST_PACKAGES := libgtest-dev python3 python3-numpy python3-pil pyflakes3 clang-format-14 python3-debian xvfb \
+	openbox xdotool \
 	libxtst6 dbus-daemon dbus-bin \
 	desktop-file-utils appstream man-db
 BENCH_PACKAGES := libbenchmark-dev
@@ -68,7 +69,7 @@ WINDOWS_DEPS ?= build-windows/deps
 WINDOWS_VERSION := $(shell grep -o 'Telmarch2 VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP := build-windows/telmarch-$(WINDOWS_VERSION)-windows-x64.zip
 
-.PHONY: deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
+.PHONY: window-check deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
 	web-deps web-test-deps web web-zip web-test web-playthrough bench-web windows-deps windows-test-deps windows windows-test
 
 # Installs whatever of $(1) is missing.
@@ -183,6 +184,13 @@ playthrough-real: build playthrough-real-deps
 	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
 	/usr/bin/python3 tools/playthrough/real_game.py build/telmarch build/playthrough_routes.txt \
 		build/playthrough_real --tour
+
+# Drags of the real window's edge under openbox and fast bursts of resizes
+# with and without a window manager, each ending at the window's 16:9 fit.
+WINDOW_DRAGS ?= 40
+WINDOW_BURSTS ?= 240
+window-check: build test-deps
+	/usr/bin/python3 tests/window/resize_check.py build/telmarch --drags $(WINDOW_DRAGS) --bursts $(WINDOW_BURSTS)
 
 # Installs what `make build` built and builds nothing itself, so that
 # `sudo make install` never leaves files of root's in a user's build tree.
