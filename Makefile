@@ -187,10 +187,14 @@ playthrough-real: build playthrough-real-deps
 
 # Drags of the real window's edge under openbox and fast bursts of resizes
 # with and without a window manager, each ending at the window's 16:9 fit.
+# WINDOW_GAME=build-test/telmarch checks the test build's game instead (CI's,
+# after `make test`), without building the Release game first.
 WINDOW_DRAGS ?= 40
 WINDOW_BURSTS ?= 240
-window-check: build test-deps
-	/usr/bin/python3 tests/window/resize_check.py build/telmarch --drags $(WINDOW_DRAGS) --bursts $(WINDOW_BURSTS)
+WINDOW_GAME ?= build/telmarch
+window-check: test-deps
+	$(if $(filter build/telmarch,$(WINDOW_GAME)),$(MAKE) --no-print-directory build)
+	/usr/bin/python3 tests/window/resize_check.py $(WINDOW_GAME) --drags $(WINDOW_DRAGS) --bursts $(WINDOW_BURSTS)
 
 # Installs what `make build` built and builds nothing itself, so that
 # `sudo make install` never leaves files of root's in a user's build tree.
