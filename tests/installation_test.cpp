@@ -25,7 +25,11 @@ protected:
             if (entry.is_directory()) {
                 fs::create_directories(target);
             } else {
-                fs::create_symlink(entry.path(), target);
+                // Windows makes links for administrators and developers
+                // only (Wine for no one): a copy then.
+                std::error_code no_link;
+                fs::create_symlink(entry.path(), target, no_link);
+                if (no_link) fs::copy_file(entry.path(), target);
             }
         }
         res::set_root(tree.path());
@@ -60,7 +64,8 @@ TEST_F(Installation, EveryShippedPictureIsCheckedAtStart) {
     }
     ASSERT_GT(pictures.size(), 50u);
     for (const fs::path& picture : pictures) {
-        const std::string relative = picture.lexically_relative(tree.path()).string();
+        // As the game names its pictures: with '/', also on Windows.
+        const std::string relative = picture.lexically_relative(tree.path()).generic_string();
         SCOPED_TRACE(relative);
         const fs::path aside = picture.string() + ".aside";
         fs::rename(picture, aside);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "base/temp_tree.hpp"
 #include "harness/fakes.hpp"
 #include "level_loader.hpp"
+#include "platform/utf8_path.hpp"
 #include "base/res.hpp"
 
 namespace {
@@ -113,8 +115,13 @@ TEST(LevelLoader, OddEntriesAreSkippedWithAWordOrEndLoadingWithTheirPath) {
         std::string failure;  // part of the failure line, if loading fails
     };
     namespace fs = std::filesystem;
-    auto link = [](const TempTree& tree, const std::string& target, const std::string& at) {
-        fs::create_symlink(target, fs::path(tree.path()) / at);
+    // Windows lets only administrators and developers make links, Wine no one:
+    // a case whose link cannot be made is not tried there.
+    bool linked = true;
+    auto link = [&linked](const TempTree& tree, const std::string& target, const std::string& at) {
+        std::error_code error;
+        fs::create_symlink(target, fs::path(tree.path()) / at, error);
+        linked = !error;
     };
     const std::vector<Case> cases = {
         {"a dangling link beside the floors", [&](const TempTree& t) { link(t, "nowhere", "lvl/gone"); }, "", ""},
@@ -136,14 +143,23 @@ TEST(LevelLoader, OddEntriesAreSkippedWithAWordOrEndLoadingWithTheirPath) {
         TempTree tree;
         tree.write("lvl/00/room00.lvl", "# the one room\n");
         c.stage(tree);
+        if (!linked) {
+            linked = true;
+            continue;
+        }
         res::set_root(tree.path());
         testing::internal::CaptureStdout();
         try {
             const auto floors = LevelLoader().load_levels();
-            const std::string printed = testing::internal::GetCapturedStdout();
+            std::string printed = testing::internal::GetCapturedStdout();
             EXPECT_EQ(c.failure, "") << "loaded";
             std::string expected = c.printed;
             if (const auto at = expected.find("{root}"); at != std::string::npos) expected.replace(at, 6, tree.path());
+#ifdef _WIN32
+            // Windows' paths take either separator; its listings join with a backslash.
+            std::replace(printed.begin(), printed.end(), '\\', '/');
+            std::replace(expected.begin(), expected.end(), '\\', '/');
+#endif
             EXPECT_EQ(printed, expected);
             ASSERT_EQ(floors.size(), 1u);
             ASSERT_EQ(floors[0]->rooms.size(), 1u);
@@ -159,8 +175,11 @@ TEST(LevelLoader, OddEntriesAreSkippedWithAWordOrEndLoadingWithTheirPath) {
 TEST(LevelLoader, ATrackThatCannotPlayEndsLoadingNamingRoomFileTrackAndFile) {
     TempTree tree;
     tree.write("lvl/00/room00.lvl", "# the entrance\n");
-    const std::string room = tree.write("lvl/01/room05.lvl", "MUSIC bosslevelsoundtrak\n");
+    tree.write("lvl/01/room05.lvl", "MUSIC bosslevelsoundtrak\n");
     res::set_root(tree.path());
+    // The room's path as the game lists it: the platform joins file and folder
+    // (with a backslash on Windows).
+    const std::string room = utf8_string(utf8_path(res::LEVEL_DIR + "01") / "room05.lvl");
     RecordingMusicStream stream;
     stream.broken = {res::SOUND_DIR + "bosslevelsoundtrak.ogg"};
     MusicManager::set_stream(&stream);

@@ -91,7 +91,11 @@ TEST(FileCheck, UnreadableFilesGiveTheSystemsReason) {
     const std::vector<Case> cases = {
         {"missing", tree.path() + "/none.png", "No such file or directory"},
         {"a folder", tree.mkdir("folder.png"), "Is a directory"},
+#ifdef _WIN32  // Windows finds no such path below a file
+        {"below a plain file", file + "/sub.png", "No such file or directory"},
+#else
         {"below a plain file", file + "/sub.png", "Not a directory"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +162,23 @@ TEST(FileCheck, SoundLengthComesFromThePagesAndDamageIsRefused) {
         EXPECT_NE(reason.find("Cannot load sound effect sfx/hit.ogg: "), std::string::npos) << reason;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     }
+}
+
+// A name in a message never breaks its line, and a cut never splits a character.
+TEST(FileCheck, NamesAreShownOnOneLine) {
+    struct Case {
+        std::string name;
+        std::size_t limit;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"two\nlines", 80, "two\\nlines"},
+        {"tab\there", 80, "tab\\there"},
+        {"\x1b[31mred", 80, "\\x1b[31mred"},
+        {"caf\xc3\xa9", 4, "caf... (5 characters)"},
+        {std::string(300, '\n'), 10, "\\n\\n\\n\\n\\n... (300 characters)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(file_check::readable(c.name, c.limit), c.shown);
 }
 
 TEST(FileCheck, LongNamesAreCutToAReadableLength) {
