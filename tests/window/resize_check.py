@@ -6,7 +6,8 @@ to rest at the 16:9 fit of the size the user left it at.
                          [--manager both|openbox|none]
 
 A drag is Alt + right button held on the window (openbox's resize) and moved
-in 12 steps 10 ms apart; a burst is five sizes set 5-25 ms apart. Prints one
+in 12 steps 10 ms apart; a burst is five sizes set 5-25 ms apart. Last, F11
+twice in quick succession must leave the window as it was, and F11 work after. Prints one
 line per kind and window manager with how many ended off their fit, and ends
 with status 1 if any did.
 """
@@ -109,6 +110,26 @@ def run(game, display, manager, drags, bursts, rng):
             if bursts:
                 print("%d of %d bursts under %s ended off the fit of the last size" % (off, bursts, kind),
                       flush=True)
+            # Fullscreen on and off again quickly (F11 twice): the window
+            # comes back to the size it had, and F11 still works after.
+            before = settle(window)
+            for delay in (5, 30, 80):
+                window.focus()
+                x.xdotool("key", "--delay", str(delay), "F11", "F11")
+                size = settle(window)
+                if size != before:
+                    failures.append("F11 twice %d ms apart under %s left the window at %dx%d, not %dx%d" %
+                                    (delay, kind, *size, *before))
+            window.focus()
+            x.xdotool("key", "F11")
+            full = settle(window)
+            window.focus()
+            x.xdotool("key", "F11")
+            size = settle(window)
+            # Without a window manager nobody makes the window screen-sized.
+            if size != before or (manager and full == before):
+                failures.append("F11 after quick presses under %s went to %dx%d and back to %dx%d" %
+                                (kind, *full, *size))
             if proc.poll() is not None:
                 failures.append("the game ended with status %d" % proc.returncode)
         finally:
