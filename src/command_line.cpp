@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "build_info.hpp"
+#include "platform/file_check.hpp"
 
 namespace {
 
@@ -55,10 +56,12 @@ std::string version_text() { return std::string("Telmarch2 \u2013 Vesperhold ") 
 int answer_command_line(const CommandLine& line, std::ostream& out) {
     switch (line.action) {
         case CommandLine::Action::Play: return -1;
-        case CommandLine::Action::Help: out << USAGE << std::flush; return 0;
-        case CommandLine::Action::Version: out << version_text() << std::endl; return 0;
+        // An answer that could not be written (a full disk) is no answer.
+        case CommandLine::Action::Help: out << USAGE << std::flush; return out ? 0 : 1;
+        case CommandLine::Action::Version: out << version_text() << std::endl; return out ? 0 : 1;
         case CommandLine::Action::Refuse:
-            out << "telmarch: unknown option '" << line.unknown << "' (try 'telmarch --help')" << std::endl;
+            out << "telmarch: unknown option '" << file_check::readable(line.unknown, 200)
+                << "' (try 'telmarch --help')" << std::endl;
             return 2;
     }
     return -1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/temp_tree.hpp"
 #include "base/res.hpp"
@@ -62,5 +64,26 @@ TEST_F(ResourceRoot, WithoutResBesideItAWindowsReleaseNamesThatOnePlace) {
               "Cannot find the game's data: " + program_dir + "res is not a directory");
 }
 #endif
+
+// The line keeps its promise for any program folder: one line, each place
+// cut to 200 characters.
+TEST(MissingResourceRoot, TheLineIsOneShortLineWhateverTheFolder) {
+    struct Case {
+        const char* what;
+        std::string program_dir;
+    };
+    const std::vector<Case> cases = {
+        {"a 3000-character path", "/" + std::string(3000, 'd') + "/"},
+        {"a newline in a folder name", "/tmp/two\nlines/"},
+        {"an escape character", "/tmp/\x1b[31mred/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line = res::missing_root_message(c.program_dir);
+        EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 600u) << line;
+        EXPECT_EQ(line.rfind("Cannot find the game's data: ", 0), 0u) << line;
+    }
+}
 
 }  // namespace

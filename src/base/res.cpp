@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "build_info.hpp"
+#include "platform/file_check.hpp"
 #include "platform/utf8_path.hpp"
 
 namespace res {
@@ -22,10 +23,12 @@ std::optional<std::string> find_root(const std::string& program_dir) {
 }
 
 std::string missing_root_message(const std::string& program_dir) {
-    const std::string beside = beside_program(program_dir);
-    const std::string installed = installed_for(program_dir);
+    const std::string beside_path = beside_program(program_dir);
+    const std::string installed_path = installed_for(program_dir);
+    const std::string beside = file_check::readable(beside_path, 200);
+    const std::string installed = file_check::readable(installed_path, 200);
     // A Windows release keeps its data beside the program only: one place to name.
-    if (utf8_path(beside).lexically_normal() == utf8_path(installed).lexically_normal()) {
+    if (utf8_path(beside_path).lexically_normal() == utf8_path(installed_path).lexically_normal()) {
         return "Cannot find the game's data: " + beside + " is not a directory";
     }
     return "Cannot find the game's data: neither " + beside + " nor " + installed + " is a directory";

@@ -219,8 +219,28 @@ double ogg_seconds(const std::string& text, const std::string& path, const std::
 }
 
 std::string readable(const std::string& name, std::size_t limit) {
-    if (name.size() <= limit) return name;
-    return name.substr(0, limit) + "... (" + std::to_string(name.size()) + " characters)";
+    // A message is one line: a newline or other control character in a
+    // name (a folder, an option) is shown as an escape, never written.
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else {
+            static constexpr char HEX[] = "0123456789abcdef";
+            shown += std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0xF];
+        }
+        if (shown.size() > limit) break;
+    }
+    if (shown.size() <= limit) return shown;
+    // Cut before the limit, and never inside a UTF-8 character.
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    return shown.substr(0, cut) + "... (" + std::to_string(name.size()) + " characters)";
 }
 
 }  // namespace file_check

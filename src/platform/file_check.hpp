@@ -55,6 +55,8 @@ std::pair<int, int> check_png(const std::string& path);
 double ogg_seconds(const std::string& bytes, const std::string& path, const std::string& what);
 
 // A name as a message shows it: at most `limit` characters, the cut marked.
+// Control characters (a newline in a folder's name) are shown as escapes
+// (\n, \t, \x1b), so the message stays one line.
 std::string readable(const std::string& name, std::size_t limit = 80);
 
 }  // namespace file_check

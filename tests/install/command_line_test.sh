@@ -30,5 +30,21 @@ for argument in --bogus -x stray "--help=1"; do
     grep -qF -- "--help" <<<"$out" || fail "'$argument' gives no hint: $out"
 done
 
+# The refusal stays one short line whatever the option holds.
+newline=$'--two\nlines'
+long="--$(head -c 131000 /dev/zero | tr '\0' x)"
+for argument in "$newline" "$long"; do
+    out=$(run "$argument"); status=$?
+    [ "$status" = 2 ] || fail "a ${#argument}-character option exits $status, not 2"
+    [ "$(wc -l <<<"$out")" = 1 ] || fail "a ${#argument}-character option prints more than one line: $out"
+    [ "${#out}" -lt 400 ] || fail "a ${#argument}-character option is answered with ${#out} characters"
+done
+
+# An answer that cannot be written (a full disk) is not a success.
+for option in --help --version; do
+    run "$option" >/dev/full 2>/dev/null; status=$?
+    [ "$status" != 0 ] || fail "$option into a full disk exits 0"
+done
+
 [ "$failures" = 0 ] && echo "command line: all checks passed"
 exit $((failures > 0))

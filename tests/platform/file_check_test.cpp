@@ -164,6 +164,23 @@ TEST(FileCheck, SoundLengthComesFromThePagesAndDamageIsRefused) {
     }
 }
 
+// A name in a message never breaks its line, and a cut never splits a character.
+TEST(FileCheck, NamesAreShownOnOneLine) {
+    struct Case {
+        std::string name;
+        std::size_t limit;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"two\nlines", 80, "two\\nlines"},
+        {"tab\there", 80, "tab\\there"},
+        {"\x1b[31mred", 80, "\\x1b[31mred"},
+        {"caf\xc3\xa9", 4, "caf... (5 characters)"},
+        {std::string(300, '\n'), 10, "\\n\\n\\n\\n\\n... (300 characters)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(file_check::readable(c.name, c.limit), c.shown);
+}
+
 TEST(FileCheck, LongNamesAreCutToAReadableLength) {
     EXPECT_EQ(file_check::readable("room07"), "room07");
     const std::string megabyte(1 << 20, 'r');
