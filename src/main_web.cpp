@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/sprite.hpp"
+#include "base/sprites.hpp"
 #include "platform/web/page.hpp"
 #include "telmarch20.hpp"
 
@@ -23,6 +25,23 @@ void end(int status, const std::string& why) {
 void fail(const std::string& why) {
     std::cout << why << std::endl;
     end(1, why);
+}
+
+// The frame shown last drawn afresh over the whole canvas, as a frame drawn
+// whole shows it: the bars, the fill and every sprite. The page's tests hold
+// every frame on the canvas to it.
+Picture draw_whole() {
+    const RenderContext& window = app->game->render_context;
+    const Rect area = window.picture_area;
+    Picture whole = page::blank_canvas(window.window_size.first, window.window_size.second);
+    whole.fill(RenderContext::BAR_COLOR);
+    whole.fill(Game::FILL_COLOR, {area});
+    for (const SpritePtr& sprite : app->game->context.sprites->by_z_index()) {
+        const Picture picture = sprite->image();
+        const auto at = sprite->rect();
+        if (picture && at) whole.draw(picture, area.x + at->x, area.y + at->y, area);
+    }
+    return whole;
 }
 
 void frame() {
@@ -51,6 +70,7 @@ int main() {
             return 1;
         }
         page::take_over_layout();
+        page::offer_full_redraw(draw_whole);
         app->game->load();
     } catch (const std::exception& failure) {
         fail(failure.what());

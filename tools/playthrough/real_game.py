@@ -86,7 +86,26 @@ def tour_copy(game, into):
     return os.path.join(into, os.path.basename(game))
 
 
-class Window(xgame.Window):
+class Seen:
+    """What the walk needs of a game's window, whatever shows it: hold(key,
+    seconds) with the key names of xdotool (Up, Right, Down, Left, space, q, e),
+    player_tile() and shoot(path). The walk waits on the player with this."""
+
+    def settled_tile(self, after=0.22, timeout=2.0):
+        """The player's tile once it has stood still for three looks."""
+        time.sleep(after)
+        last, same, start = None, 0, time.time()
+        while time.time() - start < timeout:
+            t = self.player_tile()
+            same = same + 1 if t == last else 0
+            last = t
+            if same >= 2:
+                return t
+            time.sleep(0.04)
+        return last
+
+
+class Window(Seen, xgame.Window):
     """The game's window, with the player found on it by its colours."""
 
     def hold(self, key, seconds=HOLD):
@@ -117,19 +136,6 @@ class Window(xgame.Window):
         # The picture stands 1.5 tiles tall on its tile; these colours gather
         # about 0.22 tiles below the tile's top edge.
         return (int((cx - sidebar) // tile), int((cy + tile * 0.28) // tile))
-
-    def settled_tile(self, after=0.22, timeout=2.0):
-        """The player's tile once it has stood still for three looks."""
-        time.sleep(after)
-        last, same, start = None, 0, time.time()
-        while time.time() - start < timeout:
-            t = self.player_tile()
-            same = same + 1 if t == last else 0
-            last = t
-            if same >= 2:
-                return t
-            time.sleep(0.04)
-        return last
 
     def shoot(self, path):
         self.screenshot(path)
@@ -192,6 +198,112 @@ def play_keys(window, keys, weapon):
             time.sleep(0.25)
 
 
+def walk(window, routes, shots, only=(), wanted_shots=(), befores=None, turret=False, has_enemies=None,
+         over=lambda: False, before_exit=None):
+    """Walks the routes (read_routes) from where the menu's choice left the
+    player, floor after floor, in any window (Seen), until a floor not in
+    `only` (when given) or until over() says the game ended; raises Lost when
+    the player is not where the route says. Screenshots go to `shots`: each
+    floor's first room, the rooms in `wanted_shots` (FLOOR/ROOM) and the last
+    room before the exit. before_exit(floor, room, exit_to) is called as the
+    player stands before each room's way out."""
+    befores = befores or {}
+    wanted_shots = set(wanted_shots)
+    visited = set()
+    weapon = ["sword"]
+    last_move = None
+    started = time.time()
+    for floor, legs in routes:
+        if only and floor not in only:
+            print("floor %s: stopping here (--floors)" % floor, flush=True)
+            break
+        window.shoot(os.path.join(shots, "floor_%s_first_room.png" % floor))
+        print("floor %s at %.1f s" % (floor, time.time() - started), flush=True)
+        for room, entry, moves, exit_to in legs:
+            arrived = window.settled_tile(after=DOOR_PAUSE)
+            # The arrow that took the player out may still be held when the
+            # next room or floor begins: the player then walks on one tile.
+            # Where the route goes that way anyway, it goes on from there;
+            # elsewhere the player steps back (never back onto a door's centre,
+            # which would take it out again).
+            skip = False
+            if last_move and arrived == (entry[0] + STEP[last_move][0], entry[1] + STEP[last_move][1]):
+                if moves[0] == last_move:
+                    print("%s/%s: the held arrow walked the player on to %s, the route's first step"
+                          % (floor, room, arrived), flush=True)
+                    skip = True
+                elif 0 < entry[0] < 12 and 0 < entry[1] < 8:
+                    print("%s/%s: the held arrow walked the player on to %s; back to %s"
+                          % (floor, room, arrived, entry), flush=True)
+                    window.hold(KEY[direction(arrived, entry)])
+                    arrived = window.settled_tile()
+            if skip:
+                pass
+            elif arrived not in (None, entry):
+                raise Lost("%s/%s: the player stands at %s, not at the route's %s"
+                           % (floor, room, arrived, entry))
+            if "%s/%s" % (floor, room) in wanted_shots:
+                window.shoot(os.path.join(shots, "floor_%s_%s.png" % (floor, room)))
+                wanted_shots.discard("%s/%s" % (floor, room))
+            if exit_to == "stair:exit":
+                window.shoot(os.path.join(shots, "finale_%s_%s.png" % (floor, room)))
+            trail = [entry]
+            if skip:
+                trail.append(arrived)
+                moves = moves[1:]
+            here = "%s/%s" % (floor, room)
+            first_visit = here not in visited
+            visited.add(here)
+            keys = befores.get(here, "") if first_visit else ""
+            if not keys and first_visit and turret and has_enemies(floor, room):
+                keys = ("E" if weapon[0] == "sword" else "") + "S" * 15 + "E" + "S" * 25
+            if keys:
+                steps = "".join(k for k in keys if k in KEY)
+                if not moves.startswith(steps):
+                    raise ValueError("--before %s: %s is not how the route begins (%s)" % (here, steps, moves))
+                play_keys(window, keys, weapon)
+                for m in steps:
+                    x, y = trail[-1]
+                    trail.append((x + STEP[m][0], y + STEP[m][1]))
+                moves = moves[len(steps):]
+                print("%s: played %s" % (here, keys), flush=True)
+            for n, m in enumerate(moves):
+                if m == "B":
+                    window.hold("q", 0.05)
+                    # Back along the way in until two tiles from the bomb, wait, return.
+                    bomb = trail[-1]
+                    back = []
+                    for prev in reversed(trail[:-1]):
+                        back.append(prev)
+                        if max(abs(prev[0] - bomb[0]), abs(prev[1] - bomb[1])) >= 2:
+                            break
+                    path = [bomb] + back
+                    for a, b in zip(path, path[1:]):
+                        step(window, a, direction(a, b))
+                    time.sleep(2.6)
+                    for a, b in zip(reversed(path), list(reversed(path))[1:]):
+                        step(window, a, direction(a, b))
+                    continue
+                if n == len(moves) - 1:
+                    if before_exit:
+                        before_exit(floor, room, exit_to)
+                    # Out by the door or down the stair: taken again while the player still stands before it.
+                    for _ in range(3):
+                        window.hold(KEY[m])
+                        # (a stair leads to another floor, whose start may be any tile)
+                        if exit_to.startswith("stair:") or window.settled_tile(after=0.4) != trail[-1]:
+                            break
+                elif m.isupper():
+                    trail.append(step(window, trail[-1], m))
+                else:
+                    push(window, trail[-1], m)
+            last_move = moves[-1] if moves else None
+            if over():
+                break
+        if over():
+            break
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Walk the solver's routes in the real game under Xvfb.")
     parser.add_argument("game", help="the built game, its res/ beside it")
@@ -228,9 +340,6 @@ def main(argv):
         time.sleep(0.5)
         window.locate()
         started = time.time()
-        visited = set()
-        weapon = ["sword"]
-        last_move = None
         time.sleep(1.5)
         window.shoot(os.path.join(shots, "menu.png"))
         for _ in range(args.difficulty):
@@ -239,97 +348,15 @@ def main(argv):
         window.hold("space", 0.05)
         time.sleep(1.6)
         try:
-            for floor, legs in routes:
-                if only and floor not in only:
-                    print("floor %s: stopping here (--floors)" % floor, flush=True)
-                    break
-                window.shoot(os.path.join(shots, "floor_%s_first_room.png" % floor))
-                print("floor %s at %.1f s" % (floor, time.time() - started), flush=True)
-                for room, entry, moves, exit_to in legs:
-                    arrived = window.settled_tile(after=DOOR_PAUSE)
-                    # The arrow that took the player out may still be held when the
-                    # next room or floor begins: the player then walks on one tile.
-                    # Where the route goes that way anyway, it goes on from there;
-                    # elsewhere the player steps back (never back onto a door's centre,
-                    # which would take it out again).
-                    skip = False
-                    if last_move and arrived == (entry[0] + STEP[last_move][0], entry[1] + STEP[last_move][1]):
-                        if moves[0] == last_move:
-                            print("%s/%s: the held arrow walked the player on to %s, the route's first step"
-                                  % (floor, room, arrived), flush=True)
-                            skip = True
-                        elif 0 < entry[0] < 12 and 0 < entry[1] < 8:
-                            print("%s/%s: the held arrow walked the player on to %s; back to %s"
-                                  % (floor, room, arrived, entry), flush=True)
-                            window.hold(KEY[direction(arrived, entry)])
-                            arrived = window.settled_tile()
-                    if skip:
-                        pass
-                    elif arrived not in (None, entry):
-                        raise Lost("%s/%s: the player stands at %s, not at the route's %s"
-                                   % (floor, room, arrived, entry))
-                    if "%s/%s" % (floor, room) in wanted_shots:
-                        window.shoot(os.path.join(shots, "floor_%s_%s.png" % (floor, room)))
-                        wanted_shots.discard("%s/%s" % (floor, room))
-                    if exit_to == "stair:exit":
-                        window.shoot(os.path.join(shots, "finale_%s_%s.png" % (floor, room)))
-                    trail = [entry]
-                    if skip:
-                        trail.append(arrived)
-                        moves = moves[1:]
-                    here = "%s/%s" % (floor, room)
-                    first_visit = here not in visited
-                    visited.add(here)
-                    keys = befores.get(here, "") if first_visit else ""
-                    if not keys and first_visit and args.turret and has_enemies(game, floor, room):
-                        keys = ("E" if weapon[0] == "sword" else "") + "S" * 15 + "E" + "S" * 25
-                    if keys:
-                        steps = "".join(k for k in keys if k in KEY)
-                        if not moves.startswith(steps):
-                            print("--before %s: %s is not how the route begins (%s)" % (here, steps, moves))
-                            return 2
-                        play_keys(window, keys, weapon)
-                        for m in steps:
-                            x, y = trail[-1]
-                            trail.append((x + STEP[m][0], y + STEP[m][1]))
-                        moves = moves[len(steps):]
-                        print("%s: played %s" % (here, keys), flush=True)
-                    for n, m in enumerate(moves):
-                        if m == "B":
-                            window.hold("q", 0.05)
-                            # Back along the way in until two tiles from the bomb, wait, return.
-                            bomb = trail[-1]
-                            back = []
-                            for prev in reversed(trail[:-1]):
-                                back.append(prev)
-                                if max(abs(prev[0] - bomb[0]), abs(prev[1] - bomb[1])) >= 2:
-                                    break
-                            path = [bomb] + back
-                            for a, b in zip(path, path[1:]):
-                                step(window, a, direction(a, b))
-                            time.sleep(2.6)
-                            for a, b in zip(reversed(path), list(reversed(path))[1:]):
-                                step(window, a, direction(a, b))
-                            continue
-                        if n == len(moves) - 1:
-                            # Out by the door or down the stair: taken again while the player still stands before it.
-                            for _ in range(3):
-                                window.hold(KEY[m])
-                                # (a stair leads to another floor, whose start may be any tile)
-                                if exit_to.startswith("stair:") or window.settled_tile(after=0.4) != trail[-1]:
-                                    break
-                        elif m.isupper():
-                            trail.append(step(window, trail[-1], m))
-                        else:
-                            push(window, trail[-1], m)
-                    last_move = moves[-1] if moves else None
-                    if proc.poll() is not None:
-                        break
-                if proc.poll() is not None:
-                    break
+            walk(window, routes, shots, only=only, wanted_shots=wanted_shots, befores=befores,
+                 turret=args.turret, has_enemies=lambda floor, room: has_enemies(game, floor, room),
+                 over=lambda: proc.poll() is not None)
         except Lost as lost:
             print("Lost: %s" % lost, flush=True)
             window.shoot(os.path.join(shots, "lost.png"))
+        except ValueError as wrong:
+            print(wrong, flush=True)
+            return 2
         try:
             out, _ = proc.communicate(timeout=10)
         except subprocess.TimeoutExpired:

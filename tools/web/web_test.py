@@ -2,17 +2,26 @@
 """The web page in a real browser: Debian's chromium, headless, driven over
 the DevTools protocol (cdp.py), against the site folder served on 127.0.0.1.
 
-    web_test.py SITE_DIR NATIVE_TITLE_PNG OUT_DIR
+    web_test.py SITE_DIR NATIVE_TITLE_PNG OUT_DIR [--routes FILE] [--floor-shot PNG]
+                [--plant skip|offset|trail] [--only SESSION...]
 
 NATIVE_TITLE_PNG is the desktop game's offscreen picture of the settled title
-screen at 800 x 450 (telmarch_screenshots). Pictures of each step go to
-OUT_DIR. Ends with "N passed, N failed" and status 1 on any failure.
+screen at 800 x 450 (telmarch_screenshots), with its pictures of every room
+beside it. Pictures of each step go to OUT_DIR. The player walks the level
+solver's routes (--routes, else the solver is run on res/lvl) from the menu
+through floor 00 to floor 01, as tools/playthrough/real_game.py walks them on
+the desktop; --floor-shot keeps the page's picture of floor 01 reached.
+--plant puts one of three faults into the page's copy of changed areas and
+plays only the session that holds every frame to a full redraw, which must
+then fail. Ends with "N passed, N failed" and status 1 on any failure.
 """
 import argparse
 import base64
 import io
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -22,8 +31,12 @@ from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'xgame'))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'playthrough'))
 import cdp  # noqa: E402
+import real_game  # noqa: E402
 from checks import Checks, difference, player_centre  # noqa: E402
+
+SOURCE = Path(__file__).resolve().parent.parent.parent
 # Browser and desktop draw the title screen with the same code, the same SDL
 # and FreeType versions and the same font outlines; PNG decoding is exact in
 # both. What differs is the machine code of SDL's blitters: on x86-64 SDL
@@ -291,22 +304,392 @@ def missing_data_session(checks, site_dir, out):
         shutil.rmtree(broken, ignore_errors=True)
 
 
+# Holds every frame the page shows to the same frame drawn whole: after each
+# frame put on the canvas (Module.onFrameShown), the game draws it afresh
+# (Module._telmarch_page_full_redraw, src/platform/web/page.hpp) and the
+# canvas's pixels are compared with it, within the title check's tolerance.
+# The first frame that fails is kept as two pictures.
+ORACLE = '''(() => {
+  const oracle = {frames: 0, failed: 0, worstShare: 0, worstChannel: 0, sizes: {}, first: null,
+                  shownBefore: Module.framesShown | 0};
+  window.telmarchOracle = oracle;
+  function asPicture(heap, pixels, width, height, pitch) {
+    const copy = document.createElement('canvas');
+    copy.width = width;
+    copy.height = height;
+    const context = copy.getContext('2d');
+    const image = context.createImageData(width, height);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const from = pixels + y * pitch + 4 * x, to = 4 * (y * width + x);
+        image.data[to] = heap[from];
+        image.data[to + 1] = heap[from + 1];
+        image.data[to + 2] = heap[from + 2];
+        image.data[to + 3] = 255;
+      }
+    }
+    context.putImageData(image, 0, 0);
+    return copy.toDataURL('image/png');
+  }
+  Module.onFrameShown = () => {
+    const place = Module._telmarch_page_full_redraw() >> 2;
+    if (!place) return;
+    const pixels = Module.HEAP32[place], width = Module.HEAP32[place + 1];
+    const height = Module.HEAP32[place + 2], pitch = Module.HEAP32[place + 3];
+    const heap = Module.HEAPU8;
+    const canvas = Module.canvas;
+    const size = width + 'x' + height;
+    oracle.frames += 1;
+    oracle.sizes[size] = (oracle.sizes[size] || 0) + 1;
+    let off = width * height, worst = 255;
+    if (canvas.width === width && canvas.height === height) {
+      const shown = Module.SDL2.ctx.getImageData(0, 0, width, height).data;
+      off = 0;
+      worst = 0;
+      for (let y = 0; y < height; ++y) {
+        let from = pixels + y * pitch, to = 4 * y * width;
+        for (let x = 0; x < width; ++x, from += 4, to += 4) {
+          const d = Math.max(Math.abs(shown[to] - heap[from]), Math.abs(shown[to + 1] - heap[from + 1]),
+                             Math.abs(shown[to + 2] - heap[from + 2]));
+          if (d > 0) {
+            off += 1;
+            if (d > worst) worst = d;
+          }
+        }
+      }
+    }
+    const share = off / (width * height);
+    oracle.worstShare = Math.max(oracle.worstShare, share);
+    oracle.worstChannel = Math.max(oracle.worstChannel, worst);
+    if (worst <= %(channel)d && share <= %(share)f) return;
+    oracle.failed += 1;
+    if (oracle.first) return;
+    oracle.first = {frame: oracle.frames, size: size, canvas: canvas.width + 'x' + canvas.height,
+                    share: share, worst: worst, shown: canvas.toDataURL('image/png'),
+                    redrawn: asPicture(heap, pixels, width, height, pitch)};
+  };
+  return true;
+})()''' % {'channel': MAX_CHANNEL_DIFFERENCE, 'share': MAX_DIFFERING_SHARE}
+
+# Three faults in the page's copy of changed areas (show_areas in
+# src/platform/web/page.cpp, whose code lies in telmarch.js as written):
+# the first area of each frame left out, every area copied a pixel to the
+# right, and only the top half of each area put on the canvas, so the rest of
+# what moved stays behind.
+PLANTED = {
+    'skip': ('for(var b=0;b<count;++b)', 'for(var b=1;b<count;++b)'),
+    'offset': ('var to=row*width+x;', 'var to=row*width+x+1;'),
+    'trail': ('SDL2.ctx.putImageData(SDL2.image,0,0,x,y,w,h)', 'SDL2.ctx.putImageData(SDL2.image,0,0,x,y,w,h>>1)'),
+}
+
+KEYS = {'Up': ARROW_UP, 'Right': ARROW_RIGHT, 'Down': ('ArrowDown', 'ArrowDown', 40),
+        'Left': ('ArrowLeft', 'ArrowLeft', 37), 'space': SPACE, 'q': ('q', 'KeyQ', 81), 'e': ('e', 'KeyE', 69),
+        'Escape': ESCAPE}
+
+
+class PageWindow(real_game.Seen):
+    """The page's canvas as the route walker of real_game.py sees a window:
+    keys held through the DevTools protocol, the player found on the canvas."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    def hold(self, key, seconds=real_game.HOLD):
+        self.browser.press(*KEYS[key], hold=seconds)
+
+    def player_tile(self):
+        return player_tile(canvas_picture(self.browser))
+
+    def shoot(self, path):
+        canvas_picture(self.browser).save(path)
+
+
+def site_copy(site_dir, into, changed=()):
+    """The site in a folder of its own: links to its files but those named in
+    `changed`, which are copied to be changed there."""
+    for entry in site_dir.iterdir():
+        if entry.name in changed:
+            shutil.copyfile(entry, into / entry.name)
+        else:
+            os.symlink(entry.resolve(), into / entry.name)
+
+
+def without_enemies(site_dir, into):
+    """A copy of the site whose floors hold no enemies, as real_game.py's
+    --tour plays them: every ENEMY line of the data package's rooms turned
+    into a comment in place, so that no file moves in the package."""
+    site_copy(site_dir, into, changed=('telmarch.data',))
+    script = (site_dir / 'telmarch.js').read_text()
+    data = bytearray((into / 'telmarch.data').read_bytes())
+    rooms = re.findall(r'"filename":"/res/lvl/[^"]+\.lvl","start":(\d+),"end":(\d+)', script)
+    for start, end in rooms:
+        text = bytes(data[int(start):int(end)])
+        text = re.sub(rb'(^|\n)([ \t]*)ENEMY', rb'\1\2#NEMY', text)
+        data[int(start):int(end)] = text
+    (into / 'telmarch.data').write_bytes(bytes(data))
+    return len(rooms)
+
+
+def solver_routes(routes_file):
+    """The level solver's routes, as `tools/levels/solver.py --moves` prints them."""
+    if routes_file:
+        return real_game.read_routes(str(routes_file))
+    with tempfile.NamedTemporaryFile('w+', suffix='.txt') as out:
+        subprocess.run(['/usr/bin/python3', str(SOURCE / 'tools' / 'levels' / 'solver.py'), '--moves',
+                        str(SOURCE / 'res' / 'lvl')], stdout=out, check=True)
+        return real_game.read_routes(out.name)
+
+
+def sidebar_key_count(picture):
+    """The sidebar's key counter (the number beside the key), as a picture."""
+    tile = picture.height // 9
+    sidebar = picture.width - 13 * tile
+    return picture.crop((int(sidebar * 0.55), 3 * tile, sidebar, 4 * tile))
+
+
+def locked_door(picture):
+    """The top edge of room13's locked door (tile 6, 0), above where the
+    player stands before it: its padlock while it is locked."""
+    tile = picture.height // 9
+    left = picture.width - 13 * tile + 6 * tile
+    return picture.crop((left, 0, left + tile, tile // 2))
+
+
+def room_only(picture):
+    """The room without the sidebar."""
+    tile = picture.height // 9
+    return picture.crop((picture.width - 13 * tile, 0, picture.width, picture.height))
+
+
+def player_session(checks, site_dir, native_dir, routes, out, floor_shot):
+    """A player's way through floor 00: out of the first room by its door,
+    the key picked up, down the stair to floor 01, along the solver's route
+    walked as on the desktop (real_game.walk), on floors without enemies."""
+    copy = Path(tempfile.mkdtemp(prefix='telmarch-tour-'))
+    try:
+        rooms = without_enemies(site_dir, copy)
+        site = cdp.Site(copy)
+        browser = cdp.Browser(800, 450)
+        try:
+            browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1,
+                         mobile=False)
+            browser.navigate(site.url + 'index.html')
+            browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+            browser.press(*SPACE)  # any key starts the game
+            browser.wait_for("document.body.dataset.state === 'playing'", 10)
+            browser.pump(3)
+            browser.press(*SPACE)  # EASY
+            browser.pump(1.6)
+            window = PageWindow(browser)
+            shots = out / 'player'
+            shots.mkdir(exist_ok=True)
+            before_exit = {}
+
+            def keep_sidebar(floor, room, exit_to):
+                if f'{floor}/{room}' not in before_exit:
+                    before_exit[f'{floor}/{room}'] = canvas_picture(browser)
+                    before_exit[f'{floor}/{room}'].save(shots / f'before_exit_{floor}_{room}.png')
+
+            lost = None
+            started = time.monotonic()
+            try:
+                real_game.walk(window, routes, str(shots), only={'00'}, before_exit=keep_sidebar,
+                               over=lambda: browser.evaluate("document.body.dataset.state !== 'playing'"))
+            except real_game.Lost as error:
+                lost = str(error)
+                window.shoot(shots / 'lost.png')
+            walked = time.monotonic() - started
+            first_rooms = [leg[0] for leg in routes[0][1]]
+            checks.check(f'the player walks floor 00\'s route through its doors ({" > ".join(first_rooms)}), '
+                         'standing where the route says in every room', lost is None,
+                         lost or f'{walked:.0f} s, {rooms} rooms without their enemies')
+
+            native_room13 = Image.open(native_dir / '00_room13.png')
+            held = before_exit.get('00/room13')
+            counted = difference(sidebar_key_count(held), sidebar_key_count(native_room13)) if held else None
+            checks.check('the key of room13 is picked up: at the locked door the sidebar counts one',
+                         counted is not None and counted[1] > 64,
+                         f'the counter differs from the desktop\'s count of none by {counted[1]} at most'
+                         if counted else 'the player never stood at the door')
+            opened = difference(locked_door(held), locked_door(native_room13)) if held else None
+            checks.check('the locked door of room13 opens for the player with the key, who goes through it',
+                         opened is not None and opened[1] > 64 and '00/room03' in before_exit,
+                         f'the door differs from the desktop\'s locked one by {opened[1]} at most'
+                         if opened else 'the player never stood at the door')
+
+            browser.pump(1.5)
+            arrived = canvas_picture(browser)
+            arrived.save(out / 'floor_01.png')
+            room, entry = routes[1][1][0][:2]
+            # The arrow held down the stair may walk the player a tile on, as real_game.walk allows.
+            last = real_game.STEP[routes[0][1][-1][2][-1]]
+            tile = player_tile(arrived)
+            to_floor_01 = difference(room_only(arrived), room_only(Image.open(native_dir / f'01_{room}.png')))
+            to_room03 = difference(room_only(arrived), room_only(Image.open(native_dir / '00_room03.png')))
+            checks.check(f'the stair of room03 takes the player to floor 01: its first room {room}, the player on '
+                         f'{entry}', tile in (entry, (entry[0] + last[0], entry[1] + last[1])) and
+                         to_floor_01[0] < 0.05 and to_floor_01[0] < to_room03[0],
+                         f'player at {tile}; {to_floor_01[0] * 100:.1f} % of the room differs from the desktop\'s '
+                         f'{room}, {to_room03[0] * 100:.1f} % from room03')
+            if floor_shot:
+                browser.screenshot(floor_shot)
+            errors = browser.errors()
+            checks.check('no error on the console on the way', not errors, '; '.join(errors[:5]))
+        finally:
+            browser.close()
+            site.close()
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
+
+
+def fullscreen_button(browser):
+    return browser.evaluate("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+
+
+def oracle_session(checks, site, out, seconds=60, name=''):
+    """A minute and more of play in changing sizes, every frame the page
+    shows held to a full redraw of the same frame; after each change of size
+    the canvas must be laid out anew, also on a return to an earlier size and
+    on going fullscreen a second time."""
+    browser = cdp.Browser(800, 600)
+    # What changes the size, in order: the browser's window (as a player
+    # drags it), its fullscreen (the page's button), then the page's own
+    # size and pixel density (as a phone or a zoom gives them).
+    window = lambda w, h: lambda: browser.set_window_size(w, h)  # noqa: E731
+    metrics = lambda w, h, ratio=1: lambda: browser.call(  # noqa: E731
+        'Emulation.setDeviceMetricsOverride', width=w, height=h, deviceScaleFactor=ratio, mobile=False)
+    fullscreen = lambda: browser.click(*fullscreen_button(browser))  # noqa: E731
+    sizes = [
+        ('a window of 1280x720', window(1280, 720)),
+        ('fullscreen', fullscreen),
+        ('back from fullscreen', fullscreen),
+        ('fullscreen a second time', fullscreen),
+        ('back from fullscreen a second time', fullscreen),
+        ('a window of 1920x1080', window(1920, 1080)),
+        ('a window of 1280x720 again (an earlier size)', window(1280, 720)),
+        ('a page of 1280x720', metrics(1280, 720)),
+        ('a page of 1920x1080', metrics(1920, 1080)),
+        ('a page of 1280x720 again (an earlier size)', metrics(1280, 720)),
+        ('a page of 800x450', metrics(800, 450)),
+        ('a page of 640x360 at two device pixels a pixel', metrics(640, 360, 2)),
+        ('a page of 800x450 again (an earlier size)', metrics(800, 450)),
+    ]
+    try:
+        browser.navigate(site.url + 'index.html')
+        browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+        browser.evaluate(ORACLE)
+        browser.press(*SPACE)
+        browser.wait_for("document.body.dataset.state === 'playing'", 10)
+        started = time.monotonic()
+        # The title screen: its labels fly in, the choice moves down and up.
+        browser.pump(2.5)
+        for key in (('ArrowDown', 'ArrowDown', 40), ARROW_UP):
+            browser.press(*key)
+            browser.pump(0.6)
+        browser.press(*SPACE)  # EASY, and the first room
+        browser.pump(1.6)
+        # Floor 00's route walked blind, round and round, with a change of
+        # size every few steps until the time is up.
+        moves = ''.join(leg[2] for leg in solver_routes(None)[0][1])
+        page = PageWindow(browser)
+        laid_out = []
+        step = 0
+        while time.monotonic() - started < seconds or len(laid_out) < len(sizes):
+            move = moves[step % len(moves)]
+            if move == 'B':
+                page.hold('q', 0.05)
+            else:
+                page.hold(real_game.KEY[move.upper()], real_game.HOLD if move.isupper() else real_game.PUSH_HOLD)
+            browser.pump(real_game.STEP_GAP)
+            step += 1
+            if step % 12 == 0 and len(laid_out) < len(sizes):
+                what, change = sizes[len(laid_out)]
+                change()
+                browser.pump(1.2)
+                box = box_of_canvas(browser)
+                laid_out.append((what, laid_out_at_16_9(box), box))
+        played = time.monotonic() - started
+        for what, ok, box in laid_out:
+            checks.check(f'{name}after {what} the canvas is the largest 16:9 box in the page, sharp and centred', ok,
+                         f'canvas {box["width"]}x{box["height"]} at ({box["left"]:g}, {box["top"]:g}) '
+                         f'in {box["innerWidth"]}x{box["innerHeight"]}')
+        report, shown = browser.evaluate('[window.telmarchOracle, Module.framesShown]')
+        shown -= report['shownBefore']
+        first = report.pop('first')
+        if first:
+            for which in ('shown', 'redrawn'):
+                picture = base64.b64decode(first[which].split(',', 1)[1])
+                tag = '_'.join(['oracle'] + name.split(':')[0].split())
+                (out / f'{tag}_{which}.png').write_bytes(picture)
+        sizes_seen = ', '.join(f'{size} ({count})' for size, count in report['sizes'].items())
+        checks.check(f'{name}every frame the page showed in {played:.0f} s of play and resizes equals a full redraw '
+                     'of the same frame', report['failed'] == 0 and report['frames'] == shown and shown > 0,
+                     f'{report["frames"]} of {shown} frames compared, {report["failed"]} differ; '
+                     f'at worst {report["worstShare"] * 100:.3f} % of the pixels, by {report["worstChannel"]}; '
+                     f'sizes {sizes_seen}' +
+                     (f'; first at frame {first["frame"]}, {first["size"]}, pictures in {out}' if first else ''))
+        errors = browser.errors()
+        checks.check(f'{name}no error on the console during the resizes', not errors, '; '.join(errors[:5]))
+    finally:
+        browser.close()
+
+
+def planted_session(checks, site_dir, out, fault):
+    """The oracle session on a copy of the site with one fault planted in the
+    page's copy of changed areas; the oracle must find it."""
+    copy = Path(tempfile.mkdtemp(prefix='telmarch-planted-'))
+    try:
+        site_copy(site_dir, copy, changed=('telmarch.js',))
+        script = (copy / 'telmarch.js').read_text()
+        sound, faulty = PLANTED[fault]
+        if script.count(sound) != 1:
+            checks.check(f'the fault "{fault}" can be planted', False, f'"{sound}" found {script.count(sound)} times')
+            return
+        (copy / 'telmarch.js').write_text(script.replace(sound, faulty))
+        site = cdp.Site(copy)
+        try:
+            oracle_session(checks, site, out, name=f'planted {fault}: ')
+        finally:
+            site.close()
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
+
+
+SESSIONS = ('main', 'gamepad', 'player', 'oracle', 'missing-data')
+
+
 def main():
     parser = argparse.ArgumentParser(description='The web page in headless chromium.')
     parser.add_argument('site', type=Path, help='the site folder make web built')
     parser.add_argument('native', type=Path, help="the desktop game's picture of the settled title screen")
     parser.add_argument('out', type=Path, help='where the pictures of each step go')
+    parser.add_argument('--routes', type=Path, help='what tools/levels/solver.py --moves printed')
+    parser.add_argument('--floor-shot', type=Path, help='where to keep the page on floor 01 reached')
+    parser.add_argument('--plant', choices=sorted(PLANTED), help='a fault for the full-redraw check to find')
+    parser.add_argument('--only', nargs='+', choices=SESSIONS, default=SESSIONS, help='these sessions alone')
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
     checks = Checks()
     started = time.monotonic()
+    if args.plant:
+        planted_session(checks, args.site, args.out, args.plant)
+        print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
+        return checks.summary()
     site = cdp.Site(args.site)
     try:
-        main_session(checks, site, args.native, args.out)
-        gamepad_session(checks, site, args.out)
+        if 'main' in args.only:
+            main_session(checks, site, args.native, args.out)
+        if 'gamepad' in args.only:
+            gamepad_session(checks, site, args.out)
+        if 'oracle' in args.only:
+            oracle_session(checks, site, args.out)
     finally:
         site.close()
-    missing_data_session(checks, args.site, args.out)
+    if 'player' in args.only:
+        player_session(checks, args.site, args.native.parent, solver_routes(args.routes), args.out, args.floor_shot)
+    if 'missing-data' in args.only:
+        missing_data_session(checks, args.site, args.out)
     print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
     return checks.summary()
 

@@ -4,6 +4,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "platform/display_pace.hpp"
 
 namespace {
@@ -105,7 +112,10 @@ void show_areas(const void* pixels, int width, int height, int pitch, const std:
 
 void count_frame_shown() {
     // clang-format off
-    EM_ASM({ Module['framesShown'] = (Module['framesShown'] | 0) + 1; });
+    EM_ASM({
+        Module['framesShown'] = (Module['framesShown'] | 0) + 1;
+        if (Module['onFrameShown']) Module['onFrameShown']();
+    });
     // clang-format on
 }
 
@@ -115,4 +125,37 @@ void report_end(int status, const char* why) {
     // clang-format on
 }
 
+namespace {
+std::function<Picture()> full_redraw;
+Picture redrawn;
+std::array<int, 4> redrawn_place{};
+}  // namespace
+
+Picture blank_canvas(int width, int height) {
+    // A canvas holds its pixels as R, G, B, A bytes; SDL's window picture in a
+    // page is laid out alike (its alpha byte unused), and so is this one, so
+    // that drawing into it goes through the same blits as the window's.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGR888);
+    if (surface == nullptr) throw std::runtime_error(std::string("Cannot make a picture: ") + SDL_GetError());
+    return Picture::adopt(surface);
+}
+
+void offer_full_redraw(std::function<Picture()> draw) { full_redraw = std::move(draw); }
+
 }  // namespace page
+
+extern "C" {
+
+// The frame shown last, drawn afresh and whole: where its pixels lie in the
+// program's memory, its width, height and bytes a row; null before the game
+// offered a way to draw it.
+EMSCRIPTEN_KEEPALIVE const int* telmarch_page_full_redraw() {
+    if (!page::full_redraw) return nullptr;
+    page::redrawn = page::full_redraw();
+    SDL_Surface* surface = surface_of(page::redrawn);
+    page::redrawn_place = {static_cast<int>(reinterpret_cast<std::uintptr_t>(surface->pixels)), surface->w, surface->h,
+                           surface->pitch};
+    return page::redrawn_place.data();
+}
+
+}  // extern "C"

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/picture.hpp"
 
 // The game's side of the web page it runs in (browser builds only).
 namespace page {
@@ -34,5 +36,13 @@ void count_frame_shown();
 // Tells the page the game has ended: `status` 0 for a player's exit, 1 with
 // the line that said why for a failure.
 void report_end(int status, const char* why);
+
+// For the page's tests, which compare every frame on the canvas with the same
+// frame drawn whole (a frame shown in changed areas only must look the same):
+// `draw` draws the frame shown last afresh, into a picture from blank_canvas
+// of the canvas's size. The page calls Module._telmarch_page_full_redraw() for
+// it (page.cpp), and Module.onFrameShown, when set, after every frame shown.
+Picture blank_canvas(int width, int height);
+void offer_full_redraw(std::function<Picture()> draw);
 
 }  // namespace page
