@@ -1,27 +1,59 @@
 #include "stamps.hpp"
 
 #include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// A stamp's picture and place: two stamps with the same key show the same pixels.
+struct StampKey {
+    const void* picture;
+    Rect at;
+    bool operator==(const StampKey&) const = default;
+};
+
+struct StampKeyHash {
+    std::size_t operator()(const StampKey& key) const {
+        std::size_t h = std::hash<const void*>{}(key.picture);
+        for (const int n : {key.at.x, key.at.y, key.at.w, key.at.h}) {
+            h ^= std::hash<int>{}(n) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        }
+        return h;
+    }
+};
+
+// More areas than this are drawn as one whole picture anyway.
+constexpr std::size_t MAX_AREAS = 32;
+
+}  // namespace
 
 std::vector<Rect> areas_to_redraw(const std::vector<Stamp>& before, const std::vector<Stamp>& now, Rect whole) {
     // Pictures never change in place while held (copy on write), so a stamp
-    // of the same picture at the same place shows the same pixels.
-    auto same = [](const Stamp& a, const Stamp& b) { return a.picture.is(b.picture) && a.at == b.at; };
+    // of the same picture at the same place shows the same pixels. Each
+    // stamp of the frame finds the first of the last frame's like it, by its
+    // key: a room of thousands of stones costs a look-up a stone, not a scan.
+    // The first waiting stamp of each key, and after each stamp the next one like it.
+    constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::unordered_map<StampKey, std::size_t, StampKeyHash> first_waiting;
+    first_waiting.reserve(before.size());
+    std::vector<std::size_t> next_like(before.size(), NONE);
+    for (std::size_t i = before.size(); i-- > 0;) {
+        auto [slot, fresh] = first_waiting.try_emplace({before[i].picture.identity(), before[i].at}, i);
+        if (!fresh) next_like[i] = std::exchange(slot->second, i);
+    }
     std::vector<bool> kept(before.size(), false);
     std::vector<Rect> areas;
     std::size_t last_match = 0;
     bool in_order = true;
     for (const Stamp& stamp : now) {
-        std::size_t match = before.size();
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            if (!kept[i] && same(before[i], stamp)) {
-                match = i;
-                break;
-            }
-        }
-        if (match == before.size()) {
+        const auto found = first_waiting.find({stamp.picture.identity(), stamp.at});
+        if (found == first_waiting.end() || found->second == NONE) {
             areas.push_back(stamp.area());
             continue;
         }
+        const std::size_t match = std::exchange(found->second, next_like[found->second]);
         // Stamps that stayed but changed their order of drawing may overlap differently.
         if (match < last_match) in_order = false;
         last_match = match;
@@ -47,10 +79,12 @@ std::vector<Rect> areas_to_redraw(const std::vector<Stamp>& before, const std::v
             }
         }
         joined.push_back(area);
+        // Far too many to come back under the limit: joining more only costs.
+        if (joined.size() > 4 * MAX_AREAS) return {whole};
     }
     // Many changes at once (a new room, the menu) are drawn in one go.
     long long changed_pixels = 0;
     for (const Rect& area : joined) changed_pixels += 1LL * area.w * area.h;
-    if (joined.size() > 32 || 2 * changed_pixels > 1LL * whole.w * whole.h) return {whole};
+    if (joined.size() > MAX_AREAS || 2 * changed_pixels > 1LL * whole.w * whole.h) return {whole};
     return joined;
 }

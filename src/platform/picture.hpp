@@ -71,6 +71,9 @@ public:
     // Whether `other` is this very picture: the same pixels in memory, not
     // merely equal ones (a handle copied, or a picture kept and shown again).
     bool is(const Picture& other) const { return surface_ == other.surface_; }
+    // The same for two pictures exactly when `is` holds: a key to find a
+    // picture among many without comparing it with each.
+    const void* identity() const { return surface_.get(); }
     // A handle drawn in place, like the window's picture: what is drawn
     // through it shows in this picture.
     Picture borrowed() const;
