@@ -315,5 +315,21 @@ windows-test: windows windows-test-deps
 	/usr/bin/python3 tools/windows/test_release.py $(WINDOWS_ZIP) \
 		build-windows/reference/main_menu.png build-windows/test
 
+# The Windows build's play-through (the dungeon from the menu to the exit
+# stair along the solver's routes), its unit tests and its draws, cross-built
+# and run under Wine without a display; the play-through's figures must be
+# those of the native one in WINDOWS_NATIVE (tools/windows/README.md).
+WINDOWS_TOOLS := build-windows/tests
+.PHONY: windows-playthrough
+windows-playthrough: windows-test-deps
+	tools/ports/build_deps.sh windows $(WINDOWS_DEPS)
+	cmake -S . -B $(WINDOWS_TOOLS) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/windows/toolchain.cmake \
+		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_DEPS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
+	cmake --build $(WINDOWS_TOOLS) -j $(JOBS) --target telmarch_playthrough telmarch_tests telmarch_draw_table
+	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
+	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_playthrough
+	/usr/bin/python3 tools/windows/playthrough.py $(WINDOWS_TOOLS) $(WINDOWS_NATIVE)
+
 clean:
 	rm -rf build build-test build-fuzz build-deb build-web build-windows
