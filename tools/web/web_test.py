@@ -281,27 +281,88 @@ def gamepad_session(checks, site, out):
         browser.close()
 
 
-def missing_data_session(checks, site_dir, out):
-    """The site without its data package: the page says what went wrong."""
-    broken = Path(tempfile.mkdtemp(prefix='telmarch-site-'))
+# The data package as a download can go wrong: what the page must say.
+BROKEN_DOWNLOADS = [
+    # what, how the package is changed (None: left out), what the message must say
+    ('a missing data package', None, 'could not be downloaded'),
+    ('a data package cut off at half', lambda data: data[:len(data) // 2], 'arrived damaged'),
+    ('a data package short of its last kilobyte', lambda data: data[:-1024], 'arrived damaged'),
+]
+
+
+def broken_download_session(checks, site_dir, out):
+    """The site with its data package missing or cut short: the page says
+    what went wrong with the download, not what the game then could not read."""
+    for what, change, expected in BROKEN_DOWNLOADS:
+        broken = Path(tempfile.mkdtemp(prefix='telmarch-site-'))
+        try:
+            site_copy(site_dir, broken, changed=('telmarch.data',))
+            if change is None:
+                (broken / 'telmarch.data').unlink()
+            else:
+                (broken / 'telmarch.data').write_bytes(change((site_dir / 'telmarch.data').read_bytes()))
+            site = cdp.Site(broken)
+            browser = cdp.Browser(800, 450)
+            try:
+                browser.navigate(site.url + 'index.html')
+                shown = browser.wait_for("document.body.dataset.state === 'error'", 30)
+                text = browser.evaluate("document.getElementById('message').textContent")
+                browser.screenshot(out / ('broken_download_' + re.sub(r'\W+', '_', what) + '.png'))
+                checks.check(f'{what} shows a message on the page that says so',
+                             shown and expected in text and 'icon.png' not in text, text)
+            finally:
+                browser.close()
+                site.close()
+        finally:
+            shutil.rmtree(broken, ignore_errors=True)
+
+
+def file_session(checks, site_dir, out):
+    """The page opened from the disk: it says to serve the folder, and how."""
+    browser = cdp.Browser(800, 450)
     try:
-        for entry in site_dir.iterdir():
-            if entry.name != 'telmarch.data':
-                os.symlink(entry.resolve(), broken / entry.name)
-        site = cdp.Site(broken)
+        browser.navigate((site_dir.resolve() / 'index.html').as_uri())
+        shown = browser.wait_for("document.body.dataset.state === 'error'", 10)
+        text = browser.evaluate("document.getElementById('message').textContent")
+        browser.screenshot(out / 'opened_as_file.png')
+        checks.check('opened as a file, the page says to serve its folder over http and how',
+                     shown and 'python3 -m http.server 8000' in text and 'http://localhost:8000/' in text and
+                     f'cd "{site_dir.resolve()}/"' in text and 'Script error' not in text, text)
+    finally:
+        browser.close()
+
+
+# Browsers in which the game can make no sound: it plays silently, with a note.
+NO_SOUND = [
+    ('without Web Audio', 'delete window.AudioContext; delete window.webkitAudioContext;'),
+    ('whose audio cannot start',
+     "window.AudioContext = function () { throw new DOMException('no audio device', 'NotSupportedError'); };"),
+]
+
+
+def no_sound_session(checks, site, out):
+    for what, script in NO_SOUND:
         browser = cdp.Browser(800, 450)
         try:
+            browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1,
+                         mobile=False)
+            browser.call('Page.addScriptToEvaluateOnNewDocument', source=script)
             browser.navigate(site.url + 'index.html')
-            shown = browser.wait_for("document.body.dataset.state === 'error'", 30)
-            text = browser.evaluate("document.getElementById('message').textContent")
-            browser.screenshot(out / 'missing_data.png')
-            checks.check('a missing data package shows a message on the page',
-                         shown and 'could not be downloaded' in text, text)
+            browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+            browser.press(*SPACE)
+            browser.pump(3)
+            note = browser.evaluate("document.getElementById('sound').hidden ? '' : "
+                                    "document.getElementById('sound').textContent")
+            browser.press(*SPACE)  # EASY
+            browser.pump(2)
+            tile = player_tile(canvas_picture(browser))
+            browser.screenshot(out / ('no_sound_' + re.sub(r'\W+', '_', what) + '.png'))
+            state = browser.evaluate('document.body.dataset.state')
+            checks.check(f'in a browser {what} the game plays silently, and a note says so',
+                         state == 'playing' and tile == (2, 6) and note.startswith('No sound'),
+                         f'{state}, player at {tile}, note "{note}"')
         finally:
             browser.close()
-            site.close()
-    finally:
-        shutil.rmtree(broken, ignore_errors=True)
 
 
 # Holds every frame the page shows to the same frame drawn whole: after each
@@ -656,7 +717,7 @@ def planted_session(checks, site_dir, out, fault):
         shutil.rmtree(copy, ignore_errors=True)
 
 
-SESSIONS = ('main', 'gamepad', 'player', 'oracle', 'missing-data')
+SESSIONS = ('main', 'gamepad', 'no-sound', 'oracle', 'player', 'broken-download', 'file')
 
 
 def main():
@@ -682,14 +743,18 @@ def main():
             main_session(checks, site, args.native, args.out)
         if 'gamepad' in args.only:
             gamepad_session(checks, site, args.out)
+        if 'no-sound' in args.only:
+            no_sound_session(checks, site, args.out)
         if 'oracle' in args.only:
             oracle_session(checks, site, args.out)
     finally:
         site.close()
     if 'player' in args.only:
         player_session(checks, args.site, args.native.parent, solver_routes(args.routes), args.out, args.floor_shot)
-    if 'missing-data' in args.only:
-        missing_data_session(checks, args.site, args.out)
+    if 'broken-download' in args.only:
+        broken_download_session(checks, args.site, args.out)
+    if 'file' in args.only:
+        file_session(checks, args.site, args.out)
     print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
     return checks.summary()
 

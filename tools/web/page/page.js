@@ -20,22 +20,40 @@
 
   function setState(state) { body.dataset.state = state; }
 
-  function showMessage(text) {
+  // A message, and under it the lines to type when there is something to type.
+  function showMessage(text, lines) {
     start.hidden = true;
     document.getElementById('loading').hidden = true;
     message.hidden = false;
     message.textContent = text;
+    if (lines) {
+      const code = document.createElement('pre');
+      code.textContent = lines;
+      message.appendChild(code);
+    }
   }
 
-  function fail(text) {
+  function fail(text, lines) {
     if (body.dataset.state === 'error') return;
     setState('error');
-    showMessage(text);
+    showMessage(text, lines);
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('This browser cannot run WebAssembly, which the game needs. ' +
          'A current Firefox, Chrome, Edge or Safari can, unless WebAssembly is switched off.');
+    return;
+  }
+
+  // A page opened from a file may load no other file (the browser blocks
+  // it), so the game must come from a web server, which any folder can be.
+  if (location.protocol === 'file:') {
+    const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, '/'))
+      .replace(/^\/([A-Za-z]:)/, '$1');
+    fail('This page was opened as a file, and browsers let such a page load nothing more: the game must come ' +
+         'from a web server. Any will do; with Python, in a terminal, serve this folder and open ' +
+         'http://localhost:8000/ in the browser:',
+         'cd "' + folder + '"\npython3 -m http.server 8000');
     return;
   }
 
@@ -117,6 +135,29 @@
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+
+  // Why this browser can give the game no sound, or '' when it can. A browser
+  // without Web Audio, or whose audio cannot start (switched off, no device),
+  // lets the game play silently, as a desktop without sound does: SDL then
+  // finds no audio. (It would make its own AudioContext and stop the game on
+  // the failure, so it is shown none.)
+  function whyNoSound() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (typeof Context !== 'function') return 'this browser has no Web Audio';
+    try {
+      const probe = new Context();
+      if (probe.close) probe.close();
+      return '';
+    } catch (error) {
+      window.AudioContext = undefined;
+      window.webkitAudioContext = undefined;
+      return (error && error.message) || String(error);
+    }
+  }
+  function noteSound(text) {
+    soundNote.textContent = text;
+    soundNote.hidden = false;
+  }
   // A hidden tab draws no frames; its sound rests with it.
   document.addEventListener('visibilitychange', function () {
     const audio = audioContext();
@@ -130,8 +171,10 @@
     started = true;
     setState('playing');
     canvas.focus();
+    const noSound = whyNoSound();
     Module.callMain([]);
     if (body.dataset.state !== 'playing') return;
+    if (noSound) noteSound('No sound: ' + noSound + '. The game plays silently.');
     layout();
     requestAnimationFrame(followCanvas);
   }
@@ -158,7 +201,7 @@
   function startFromPad() {
     if (started || body.dataset.state !== 'ready') return;
     begin();
-    if (started && !(audioContext() && audioContext().state === 'running')) soundNote.hidden = false;
+    if (started && audioContext() && audioContext().state !== 'running') noteSound('Click or press a key for sound');
   }
   window.addEventListener('gamepadconnected', startFromPad);
   function watchPads() {
@@ -177,6 +220,20 @@
       : 'Loading the game\u2026';
   }
 
+  // The size of the data package as the page was built, told by the
+  // package's loader (which then downloads it as usual); a download that
+  // brought less was cut short or damaged on its way.
+  let dataSize = null;
+  function sizeOfTree(path) {
+    let total = 0;
+    for (const name of Module.FS.readdir(path)) {
+      if (name === '.' || name === '..') continue;
+      const stat = Module.FS.stat(path + '/' + name);
+      total += Module.FS.isDir(stat.mode) ? sizeOfTree(path + '/' + name) : stat.size;
+    }
+    return total;
+  }
+
   window.Module = {
     canvas: canvas,
     noInitialRun: true,
@@ -187,8 +244,19 @@
       const numbers = /\((\d+)\/(\d+)\)/.exec(text || '');
       if (numbers) progress(Number(numbers[1]), Number(numbers[2]));
     },
+    getPreloadedPackage: function (name, size) {
+      dataSize = size;
+      return null;
+    },
     onRuntimeInitialized: function () {
       if (body.dataset.state === 'error') return;
+      const arrived = dataSize === null ? null : sizeOfTree('/res');
+      if (arrived !== null && arrived !== dataSize) {
+        fail('The game\'s data arrived damaged: ' + Math.floor(arrived / 1024) + ' of ' +
+             Math.ceil(dataSize / 1024) + ' KB of telmarch.data. Reload the page; if it happens again, ' +
+             'the copy of the game on this site is broken.');
+        return;
+      }
       progress(1, 1);
       document.getElementById('loading').hidden = true;
       start.hidden = false;
