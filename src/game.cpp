@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/game_error.hpp"
 #include "base/music_manager.hpp"
 #include "base/sound_effect_manager.hpp"
 #include "level_loader.hpp"
 #include "main_menu/main_menu.hpp"
+#include "platform/picture.hpp"
 #include "sprites/sidebar.hpp"
 
 Game::Game(RenderContext& context_of_window, InputBackend& input, FrameClock& clock)
@@ -54,6 +58,10 @@ void Game::set_room(const std::string& room_name) {
     if (auto room = current_floor->get_room(room_name)) enter_room(room);
 }
 
+void Game::check_pictures(std::vector<std::string> paths) {
+    pictures_to_check_.assign(std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+}
+
 void Game::set_floor(const std::string& floor_name) {
     const bool leaving_menu = current_floor && current_floor->menu;
     Floor* target = current_floor;
@@ -71,6 +79,13 @@ void Game::set_floor(const std::string& floor_name) {
     if (!leaving_menu && !target->menu && current_room) {
         for (const auto& player : current_room->sprites->find_by_type(SpriteType::PLAYER)) {
             target->take_player_properties(player);
+        }
+    }
+    // A choice made before every picture was tried waits for the rest here:
+    // no room is shown with a picture that may not decode.
+    if (!target->menu) {
+        for (; !pictures_to_check_.empty(); pictures_to_check_.pop_front()) {
+            Picture::check_decodes(pictures_to_check_.front());
         }
     }
     current_floor = target;
@@ -197,6 +212,12 @@ void Game::get_ready_for(const std::string& floor_name) {
 
 void Game::use_idle_time() {
     if (std::exchange(idle_after_choice_, false)) return;
+    if (!pictures_to_check_.empty()) {
+        const std::string path = std::move(pictures_to_check_.front());
+        pictures_to_check_.pop_front();
+        Picture::check_decodes(path);
+        return;
+    }
     get_next_ready();
 }
 

@@ -38,8 +38,14 @@ public:
     void render();
     // The parts of the screen the last render changed, to be shown.
     const std::vector<Rect>& changed_areas() const { return changed_; }
-    // Between showing a frame and the clock's wait: makes a piece of the room
-    // ahead ready, if one is lined up (see get_ready_for).
+    // Lines up pictures to be decoded once each and let go, one per frame
+    // while the menu waits: one that does not decode ends the game (the
+    // exception names it) before any floor is entered, not at the first
+    // shot. Entering a floor first decodes whatever is still lined up.
+    void check_pictures(std::vector<std::string> paths);
+    // Between showing a frame and the clock's wait: decodes one lined-up
+    // picture (see check_pictures) or else makes a piece of the room ahead
+    // ready, if one is lined up (see get_ready_for).
     void use_idle_time();
     // One whole frame: update, draw, show, the idle work, then the clock's wait. The desktop
     // loop repeats it; a browser calls it once per display frame instead,
@@ -90,6 +96,8 @@ private:
     std::shared_ptr<Sprites> room_ahead_;
     std::optional<std::string> music_ahead_;
     bool idle_after_choice_ = false;
+    // The pictures still to be decoded once (see check_pictures).
+    std::deque<std::string> pictures_to_check_;
     // The missing room that the standing request asks for, already reported.
     std::optional<std::string> unreachable_room_;
 };

@@ -1,6 +1,7 @@
 #include "installation.hpp"
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,12 +52,13 @@ const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
 const std::string DRAWN_CHARACTERS = CHARSET + "0123456789";
 const std::string FONT_FILE = "Game_font.ttf";
 
-void check_backgrounds() {
+void check_backgrounds(std::vector<std::string>& pictures) {
     const std::string folder = res::IMG_DIR + "room/";
     for (const DirectoryEntry& entry : list_directory(folder)) {
         const std::string& name = entry.name;
         if (name.rfind("room_", 0) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
         Picture::check(entry.path);
+        pictures.push_back(entry.path);
     }
 }
 
@@ -72,9 +74,16 @@ void check_font() {
 
 }  // namespace
 
-void check_installation() {
-    Picture::check(res::IMG_DIR + "icon.png");
-    for (const auto& sprite_class : DRAWING_CLASSES) sprite_class().check_files();
-    check_backgrounds();
+std::vector<std::string> check_installation() {
+    std::vector<std::string> pictures = {res::IMG_DIR + "icon.png"};
+    Picture::check(pictures.front());
+    for (const auto& sprite_class : DRAWING_CLASSES) {
+        for (std::string& path : sprite_class().check_files()) pictures.push_back(std::move(path));
+    }
+    check_backgrounds(pictures);
     check_font();
+    // Sheets shared by several classes are decoded once, in the order found.
+    std::set<std::string> seen;
+    std::erase_if(pictures, [&seen](const std::string& path) { return !seen.insert(path).second; });
+    return pictures;
 }

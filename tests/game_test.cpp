@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
 #include "base/probe_sprite.hpp"
+#include "base/temp_tree.hpp"
+#include "harness/hostile_files.hpp"
 #include "harness/game_harness.hpp"
 #include "main_menu/main_menu.hpp"
 #include "sprites/sidebar.hpp"
@@ -124,6 +132,53 @@ TEST_F(GameLoop, SidebarJoinsRoomsOfLevelFloorsOnly) {
     game().floors[1]->menu = true;
     game().set_floor("u");
     EXPECT_FALSE(room("c")->sprites->contains(*game().sidebar));
+}
+
+// A picture whose chunks are whole but whose data does not decode: one
+// lined up is tried in the idle time of a frame, the rest before a floor.
+class PictureChecks : public GameLoop {
+protected:
+    void SetUp() override {
+        GameLoop::SetUp();
+        Picture::blank(4, 4).save_png(good);
+        // The header says twice the rows the data holds.
+        std::ifstream in(good, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        tree.write("bad.png", hostile::png_with_header(bytes, 4, 8, 8));
+    }
+
+    static std::string failure(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    TempTree tree;
+    const std::string good = tree.path() + "/good.png";
+    const std::string bad = tree.path() + "/bad.png";
+};
+
+TEST_F(PictureChecks, OnePictureIsDecodedInTheIdleTimeOfEachFrame) {
+    game().check_pictures({good, bad});
+    EXPECT_EQ(failure([this] { game().use_idle_time(); }), "");
+    EXPECT_NE(failure([this] { game().use_idle_time(); }).find(bad + ": "), std::string::npos);
+    EXPECT_EQ(failure([this] { game().use_idle_time(); }), "");  // tried once
+}
+
+TEST_F(PictureChecks, AFloorIsEnteredOnlyOnceEveryPictureDecoded) {
+    game().check_pictures({good, bad});
+    EXPECT_NE(failure([this] { game().set_floor("u"); }).find(bad + ": "), std::string::npos);
+    EXPECT_EQ(game().current_floor->name, "t");
+}
+
+TEST_F(PictureChecks, TheMenuIsShownWithPicturesStillLinedUp) {
+    game().floors[1]->menu = true;
+    game().check_pictures({bad});
+    EXPECT_EQ(failure([this] { game().set_floor("u"); }), "");
+    EXPECT_EQ(game().current_floor->name, "u");
 }
 
 TEST_F(GameLoop, ExitRequestEndsTheLoopWithoutUpdatingSprites) {

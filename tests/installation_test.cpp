@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -72,5 +73,25 @@ TEST_F(Installation, EveryShippedPictureIsCheckedAtStart) {
         const std::string line = failure();
         fs::rename(aside, picture);
         EXPECT_NE(line.find(relative + ": No such file or directory"), std::string::npos) << line;
+    }
+}
+
+// Whole chunks are not yet pixels that decode: every shipped picture is
+// handed on to be decoded while the menu waits.
+TEST_F(Installation, EveryShippedPictureIsListedToBeDecoded) {
+    const std::vector<std::string> listed = check_installation();
+    std::vector<std::string> pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(tree.path()) / "img")) {
+        if (entry.path().extension() == ".png") {
+            pictures.push_back(entry.path().lexically_relative(tree.path()).generic_string());
+        }
+    }
+    ASSERT_GT(pictures.size(), 50u);
+    for (const std::string& picture : pictures) {
+        const auto names = [&picture](const std::string& path) {
+            return path.size() >= picture.size() &&
+                   path.compare(path.size() - picture.size(), picture.size(), picture) == 0;
+        };
+        EXPECT_EQ(std::count_if(listed.begin(), listed.end(), names), 1) << picture;
     }
 }

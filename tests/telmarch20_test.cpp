@@ -201,6 +201,26 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
              g.write("img/room/room_default.png", hostile::flipped(room, room.size() / 2));
          },
          "img/room/room_default.png: damaged"},
+        // Whole chunks, right checksums, image data that does not decode: the
+        // pictures are decoded while the menu waits, before any floor.
+        {"player sheet whose header says 16 bits",
+         [](const StagedGame& g) {
+             const std::string sheet = g.read_res("img/player/sword/walk/down.png");
+             g.write("img/player/sword/walk/down.png", hostile::png_with_header(sheet, 400, 150, 16));
+         },
+         "img/player/sword/walk/down.png: "},
+        {"arrow sheet whose header says it is taller",
+         [](const StagedGame& g) {
+             const std::string sheet = g.read_res("img/weapon/arrow/arrows.png");
+             g.write("img/weapon/arrow/arrows.png", hostile::png_with_header(sheet, 2000, 1000, 8));
+         },
+         "img/weapon/arrow/arrows.png: "},
+        {"player sheet with its image data cut short",
+         [](const StagedGame& g) {
+             const std::string sheet = g.read_res("img/player/bow/walk/down.png");
+             g.write("img/player/bow/walk/down.png", hostile::png_with_data_cut(sheet, 200));
+         },
+         "img/player/bow/walk/down.png: "},
         // Picture bombs: small files whose header asks for gigabytes.
         {"icon of 30000 x 30000",
          [](const StagedGame& g) { g.write("img/icon.png", hostile::png_claiming(30000, 30000)); },

@@ -101,10 +101,13 @@ void SpriteClass::release() {
     prepared_tile_size_ = 0;
 }
 
-void SpriteClass::check_files() const {
-    if (!prepare_) return;
+std::vector<std::string> SpriteClass::check_files() const {
+    if (!prepare_) return {};
     SpriteClass scratch(name_, prepare_);
     prepare_(scratch, nullptr);
+    std::vector<std::string> paths;
+    for (const auto& checked : scratch.checked_sizes_) paths.push_back(res::IMG_DIR + checked.first);
+    return paths;
 }
 
 const Picture& SpriteClass::base_picture(const std::string& relative_path) {

@@ -46,8 +46,9 @@ public:
     // Checks every file the class's preparation reads, on a scratch store,
     // decoding nothing and leaving this class as it was: start-up finds a
     // broken sheet of a class before any room or shot needs it. Throws as
-    // the preparation would.
-    void check_files() const;
+    // the preparation would. Returns the paths of the pictures it checked,
+    // which start-up then has decoded while the menu waits.
+    std::vector<std::string> check_files() const;
 
     // The picture at `relative_path` below the image directory, loaded on first use only.
     const Picture& base_picture(const std::string& relative_path);

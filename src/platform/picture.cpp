@@ -160,16 +160,29 @@ Picture::Picture(std::shared_ptr<SDL_Surface> surface, bool opaque) : surface_(s
     SDL_SetSurfaceBlendMode(surface_.get(), opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-Picture Picture::load(const std::string& path) {
+namespace {
+
+// The PNG at `path` as the decoder makes it, after the whole-file check.
+std::shared_ptr<SDL_Surface> decoded(const std::string& path) {
     // The file is checked whole and decoded from the same bytes: one changed
     // on disk since start is refused with its reason, never half decoded.
     const std::string bytes = file_check::read_file(path, "Cannot load picture");
     file_check::png_size(bytes, path);
+    SDL_ClearError();
     SDL_Surface* raw = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (raw == nullptr) {
         throw std::runtime_error("Cannot load picture " + file_check::readable(path, 200) + ": " + IMG_GetError());
     }
-    auto loaded = own(raw);
+    return own(raw);
+}
+
+}  // namespace
+
+void Picture::check_decodes(const std::string& path) { decoded(path); }
+
+Picture Picture::load(const std::string& path) {
+    auto loaded = decoded(path);
+    SDL_Surface* raw = loaded.get();
     if (raw->format->format == kDecodedFormat) {
         // Our PNGs decode as RGBA bytes: put red and blue where our formats
         // keep them in place, rather than convert into new pixels (twice for

@@ -30,6 +30,12 @@ public:
     // file_check.hpp): a cheap check at start for pictures decoded later.
     // Throws as load would when the file is missing, damaged or too large.
     static std::pair<int, int> check(const std::string& path);
+    // Decodes the PNG at `path` and lets the pixels go: a file whose chunks
+    // are whole but whose image data does not decode (a header that lies
+    // about its size or bit depth, data cut short under a right checksum)
+    // passes check and fails only here. Throws as load would, with the
+    // decoder's own reason.
+    static void check_decodes(const std::string& path);
     // A fully transparent ARGB picture.
     static Picture blank(int width, int height);
     // Wraps a surface that someone else owns (the window's picture); it is

@@ -39,6 +39,34 @@ inline std::string png_claiming(std::uint32_t width, std::uint32_t height) {
            png_chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + png_chunk("IEND", "");
 }
 
+// The PNG with its header saying width x height pixels of bit_depth bits
+// instead (its checksum made right again): every chunk stays whole, the
+// image data no longer fits the header.
+inline std::string png_with_header(std::string png, std::uint32_t width, std::uint32_t height, int bit_depth) {
+    constexpr std::size_t DATA = 16;  // signature, the header's length and type
+    png.replace(DATA, 9, big_endian32(width) + big_endian32(height) + static_cast<char>(bit_depth));
+    png.replace(DATA + 13, 4, big_endian32(crc32(png.substr(DATA - 4, 17)) ^ 0xFFFFFFFFu));
+    return png;
+}
+
+// The PNG with only the first `keep` bytes of its image data, in one IDAT
+// chunk with a right checksum, then its end: whole chunks, a cut stream.
+inline std::string png_with_data_cut(const std::string& png, std::size_t keep) {
+    std::string before_data;
+    std::string data;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = (static_cast<std::size_t>(static_cast<unsigned char>(png[at])) << 24) |
+                                   (static_cast<std::size_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                                   (static_cast<std::size_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                                   static_cast<unsigned char>(png[at + 3]);
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "IDAT") data += png.substr(at + 8, length);
+        if (type != "IDAT" && type != "IEND" && data.empty()) before_data += png.substr(at, 12 + length);
+        at += 12 + length;
+    }
+    return png.substr(0, 8) + before_data + png_chunk("IDAT", data.substr(0, keep)) + png_chunk("IEND", "");
+}
+
 // The bytes with one of them changed.
 inline std::string flipped(std::string bytes, std::size_t at) {
     bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
