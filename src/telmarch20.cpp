@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/music_manager.hpp"
 #include "base/res.hpp"
@@ -46,7 +48,7 @@ bool Telmarch20::initialize() {
     res::set_root(*root);
     // Every picture and the font, whole, before anything opens: a broken
     // file ends the game now rather than in the middle of a floor.
-    check_installation();
+    std::vector<std::string> pictures = check_installation();
     // The window's own title, so the desktop names the game's screensaver hold alike.
     media::name_the_game("Telmarch2 - Vesperhold");
     media_.emplace();
@@ -62,6 +64,9 @@ bool Telmarch20::initialize() {
     input_ = std::make_unique<SdlInputBackend>();
     clock_ = std::make_unique<PacedFrameClock>(time_);
     game = std::make_unique<Game>(*render_context, *input_, *clock_);
+    // Chunks and checksums whole is not yet pixels that decode: each picture
+    // is decoded once while the menu waits, before any floor is entered.
+    game->check_pictures(std::move(pictures));
     return true;
 }
 
