@@ -14,6 +14,7 @@
 #include "base/sprite.hpp"
 #include "installation.hpp"
 #include "level_loader.hpp"
+#include "platform/console.hpp"
 #include "platform/directory.hpp"
 
 namespace {
@@ -24,6 +25,10 @@ namespace {
 // only; this says so where the game's own messages go.
 bool ending_unseen = false;
 
+// The game's name where the desktop shows it: its screensaver hold, and the
+// box that tells a Windows player why the game ended.
+const std::string TITLE = "Telmarch2 - Vesperhold";
+
 void report_lost_display() {
     if (ending_unseen) std::cout << "Error: lost the connection to the display" << std::endl;
 }
@@ -32,17 +37,17 @@ void report_lost_display() {
 
 bool Telmarch20::initialize() {
     if (!media::font_facility_available()) {
-        std::cout << "Error: the TrueType font library (SDL_ttf) is not available" << std::endl;
+        report_failure(TITLE, "Error: the TrueType font library (SDL_ttf) is not available");
         return false;
     }
     if (!media::mixer_facility_available()) {
-        std::cout << "Error: the audio mixer library (SDL_mixer) with Ogg Vorbis is not available" << std::endl;
+        report_failure(TITLE, "Error: the audio mixer library (SDL_mixer) with Ogg Vorbis is not available");
         return false;
     }
     const std::string program_dir = program_directory();
     const std::optional<std::string> root = res::find_root(program_dir);
     if (!root) {
-        std::cout << res::missing_root_message(program_dir) << std::endl;
+        report_failure(TITLE, res::missing_root_message(program_dir));
         return false;
     }
     res::set_root(*root);
@@ -50,7 +55,7 @@ bool Telmarch20::initialize() {
     // file ends the game now rather than in the middle of a floor.
     std::vector<std::string> pictures = check_installation();
     // The window's own title, so the desktop names the game's screensaver hold alike.
-    media::name_the_game("Telmarch2 - Vesperhold");
+    media::name_the_game(TITLE);
     media_.emplace();
     const bool audio_open = media_->open_audio();
     music_ = std::make_unique<MixerMusicStream>(audio_open);
@@ -94,10 +99,10 @@ int Telmarch20::run_game() {
         if (!initialize()) return 1;
         game->game();
     } catch (const std::exception& failure) {
-        std::cout << failure.what() << std::endl;
+        report_failure(TITLE, failure.what());
         return 1;
     } catch (...) {
-        std::cout << "Error: the game stopped on an unknown failure" << std::endl;
+        report_failure(TITLE, "Error: the game stopped on an unknown failure");
         return 1;
     }
     return 0;

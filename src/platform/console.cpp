@@ -1,5 +1,9 @@
 #include "platform/console.hpp"
 
+#include <SDL.h>
+
+#include <iostream>
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -9,6 +13,8 @@
 namespace {
 
 UINT parent_code_page = 0;
+// Whether standard output reaches a reader: a console or a redirection.
+bool output_read = true;
 
 bool has_output() {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -18,7 +24,11 @@ bool has_output() {
 }  // namespace
 
 void use_parent_console() {
-    if (has_output() || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (has_output()) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        output_read = false;
+        return;
+    }
     std::freopen("CONOUT$", "w", stdout);
     std::freopen("CONOUT$", "w", stderr);
     // The game's lines are UTF-8 (the en dash of its name); the console shows
@@ -28,8 +38,16 @@ void use_parent_console() {
     std::atexit([] { SetConsoleOutputCP(parent_code_page); });
 }
 
+void report_failure(const std::string& title, const std::string& line) {
+    std::cout << line << std::endl;
+    // Before SDL starts too: the box needs none of it.
+    if (!output_read) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), line.c_str(), nullptr);
+}
+
 #else
 
 void use_parent_console() {}
+
+void report_failure(const std::string&, const std::string& line) { std::cout << line << std::endl; }
 
 #endif
