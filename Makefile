@@ -248,7 +248,8 @@ web-zip: web
 	@du -b $(WEB_BUILD)/telmarch-$(VERSION)-web.zip
 
 # The page in headless chromium: start screen, title screen against the
-# desktop game's picture, keys, sound, resizing, a missing download. The
+# desktop game's picture, keys, sound, resizing, broken downloads, a player's
+# way to floor 01, every frame of a minute's play against a full redraw. The
 # desktop picture comes from the test build when there is one (CI's, after
 # `make test`), else from build/.
 WEB_NATIVE ?= $(if $(wildcard build-test/CMakeCache.txt),build-test,build)
