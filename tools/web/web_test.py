@@ -34,7 +34,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'xgame'))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'playthrough'))
 import cdp  # noqa: E402
 import real_game  # noqa: E402
-from checks import Checks, difference, player_centre  # noqa: E402
+from checks import Checks, difference, locked_door, player_tile, room_only, sidebar_key_count  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
 # Browser and desktop draw the title screen with the same code, the same SDL
@@ -113,18 +113,6 @@ def canvas_picture(browser):
     data = base64.b64decode(url.split(',', 1)[1])
     return Image.open(io.BytesIO(data)).convert('RGB')
 
-
-def player_tile(picture):
-    """The room tile the player stands on, or None when the player is not there."""
-    height, width = picture.height, picture.width
-    tile = height // 9
-    sidebar = width - 13 * tile
-    centre = player_centre(picture.crop((sidebar, 0, width, height)))
-    if centre is None:
-        return None
-    # The picture stands 1.5 tiles tall on its tile; these colours gather
-    # about 0.22 tiles below the tile's top edge.
-    return int(centre[0] // tile), int((centre[1] + tile * 0.28) // tile)
 
 
 def compare(browser_picture, native_picture):
@@ -501,25 +489,7 @@ def solver_routes(routes_file):
         return real_game.read_routes(out.name)
 
 
-def sidebar_key_count(picture):
-    """The sidebar's key counter (the number beside the key), as a picture."""
-    tile = picture.height // 9
-    sidebar = picture.width - 13 * tile
-    return picture.crop((int(sidebar * 0.55), 3 * tile, sidebar, 4 * tile))
 
-
-def locked_door(picture):
-    """The top edge of room13's locked door (tile 6, 0), above where the
-    player stands before it: its padlock while it is locked."""
-    tile = picture.height // 9
-    left = picture.width - 13 * tile + 6 * tile
-    return picture.crop((left, 0, left + tile, tile // 2))
-
-
-def room_only(picture):
-    """The room without the sidebar."""
-    tile = picture.height // 9
-    return picture.crop((picture.width - 13 * tile, 0, picture.width, picture.height))
 
 
 def player_session(checks, site_dir, native_dir, routes, out, floor_shot):

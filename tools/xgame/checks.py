@@ -1,6 +1,7 @@
 """What the port tests (tools/web/web_test.py, tools/windows/test_release.py)
-share: a tally of named checks, how far a picture is from the native one, and
-where the player stands in a picture of the first lesson room."""
+share: a tally of named checks, how far a picture is from the native one,
+where the player stands in a picture of the first lesson room, and the parts
+of a room's picture that show the player's way through floor 00."""
 
 import numpy
 
@@ -56,3 +57,37 @@ def player_centre(picture):
     if len(xs) < 20:
         return None
     return float(xs.mean()), float(ys.mean())
+
+
+def player_tile(picture):
+    """The room tile the player stands on, or None when the player is not there."""
+    height, width = picture.height, picture.width
+    tile = height // 9
+    sidebar = width - 13 * tile
+    centre = player_centre(picture.crop((sidebar, 0, width, height)))
+    if centre is None:
+        return None
+    # The picture stands 1.5 tiles tall on its tile; these colours gather
+    # about 0.22 tiles below the tile's top edge.
+    return int(centre[0] // tile), int((centre[1] + tile * 0.28) // tile)
+
+
+def sidebar_key_count(picture):
+    """The sidebar's key counter (the number beside the key), as a picture."""
+    tile = picture.height // 9
+    sidebar = picture.width - 13 * tile
+    return picture.crop((int(sidebar * 0.55), 3 * tile, sidebar, 4 * tile))
+
+
+def locked_door(picture):
+    """The top edge of room13's locked door (tile 6, 0), above where the
+    player stands before it: its padlock while it is locked."""
+    tile = picture.height // 9
+    left = picture.width - 13 * tile + 6 * tile
+    return picture.crop((left, 0, left + tile, tile // 2))
+
+
+def room_only(picture):
+    """The room without the sidebar."""
+    tile = picture.height // 9
+    return picture.crop((picture.width - 13 * tile, 0, picture.width, picture.height))
