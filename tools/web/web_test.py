@@ -114,7 +114,6 @@ def canvas_picture(browser):
     return Image.open(io.BytesIO(data)).convert('RGB')
 
 
-
 def compare(browser_picture, native_picture):
     measured = difference(browser_picture, native_picture)
     if measured is None:
@@ -487,9 +486,6 @@ def solver_routes(routes_file):
         subprocess.run(['/usr/bin/python3', str(SOURCE / 'tools' / 'levels' / 'solver.py'), '--moves',
                         str(SOURCE / 'res' / 'lvl')], stdout=out, check=True)
         return real_game.read_routes(out.name)
-
-
-
 
 
 def player_session(checks, site_dir, native_dir, routes, out, floor_shot):
