@@ -9,6 +9,7 @@
 
 #include "base/game_error.hpp"
 #include "base/music_manager.hpp"
+#include "base/res.hpp"
 #include "base/sound_effect_manager.hpp"
 #include "level_loader.hpp"
 #include "main_menu/main_menu.hpp"
@@ -212,9 +213,13 @@ void Game::get_ready_for(const std::string& floor_name) {
 
 void Game::use_idle_time() {
     if (std::exchange(idle_after_choice_, false)) return;
-    if (!pictures_to_check_.empty()) {
+    while (!pictures_to_check_.empty()) {
         const std::string path = std::move(pictures_to_check_.front());
         pictures_to_check_.pop_front();
+        // One the game has decoded already (the menu's overlay, shown from
+        // the first frame) is known to decode: a second decode of it would
+        // only make a frame late.
+        if (path.starts_with(res::IMG_DIR) && Sprite::holds_decoded(path.substr(res::IMG_DIR.size()))) continue;
         Picture::check_decodes(path);
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/probe_sprite.hpp"
+#include "base/res.hpp"
 #include "base/temp_tree.hpp"
 #include "harness/hostile_files.hpp"
 #include "harness/game_harness.hpp"
@@ -179,6 +180,25 @@ TEST_F(PictureChecks, TheMenuIsShownWithPicturesStillLinedUp) {
     game().check_pictures({bad});
     EXPECT_EQ(failure([this] { game().set_floor("u"); }), "");
     EXPECT_EQ(game().current_floor->name, "u");
+}
+
+// The menu's overlay is decoded to show the first frame; decoding it a second
+// time for the check would only make a frame of the menu late: the next
+// picture in line is checked in that frame instead.
+TEST(PictureChecksInGame, APictureTheGameHoldsDecodedIsNotDecodedAgain) {
+    GameHarness harness;
+    harness.load();
+    harness.step();
+    ASSERT_TRUE(Sprite::holds_decoded("menu/overlay.png"));
+    TempTree tree;
+    const std::string bad = tree.write("bad.png", "not a picture at all");
+    harness.game().check_pictures({res::IMG_DIR + "menu/overlay.png", bad});
+    try {
+        harness.game().use_idle_time();
+        ADD_FAILURE() << "the overlay was decoded again, the broken picture not yet";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(bad), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(GameLoop, ExitRequestEndsTheLoopWithoutUpdatingSprites) {

@@ -37,6 +37,12 @@ void Sprite::release_class_pictures() {
 
 void Sprite::remove_sprite_class(const SpriteClass& sprite_class) { std::erase(registry(), &sprite_class); }
 
+bool Sprite::holds_decoded(const std::string& relative_path) {
+    const auto& classes = registry();
+    return std::any_of(classes.begin(), classes.end(),
+                       [&](const SpriteClass* c) { return c->holds_base_picture(relative_path); });
+}
+
 long long Sprite::pictures_made() {
     long long made = 0;
     for (const SpriteClass* sprite_class : registry())

@@ -56,6 +56,8 @@ public:
     // How many pictures, frame lists and fonts all known classes have decoded
     // or made so far.
     static long long pictures_made();
+    // Whether some class holds this picture (below the image folder) decoded.
+    static bool holds_decoded(const std::string& relative_path);
 
     // Class-wide display values, copied from the window's numbers.
     static inline int tile_size = 32;
