@@ -5,7 +5,7 @@
 GAME_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dotgothic16
 TEST_PACKAGES := libgtest-dev python3 python3-numpy python3-pil pyflakes3 clang-format-14 python3-debian xvfb \
-	openbox xdotool \
+	openbox xdotool vorbis-tools \
 	libxtst6 dbus-daemon dbus-bin \
 	desktop-file-utils appstream man-db
 BENCH_PACKAGES := libbenchmark-dev
@@ -69,7 +69,7 @@ WINDOWS_DEPS ?= build-windows/deps
 WINDOWS_VERSION := $(shell grep -o 'Telmarch2 VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP := build-windows/telmarch-$(WINDOWS_VERSION)-windows-x64.zip
 
-.PHONY: window-check deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
+.PHONY: window-check deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check sound-table maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
 	web-deps web-test-deps web web-zip web-test web-playthrough bench-web windows-deps windows-test-deps windows windows-test
 
 # Installs whatever of $(1) is missing.
@@ -159,6 +159,11 @@ bench-real: bench-deps bench-real-deps
 # Every sound effect heard in the real game (about 2.5 minutes): tools/sfx/README.md
 sfx-check: build sfx-check-deps
 	/usr/bin/python3 tools/sfx/verify_in_game.py --build build
+
+# The effects' figures (length, size, peak, loudness) measured into the table
+# of res/README.md; ctest's docs.sound_table fails while the table is behind.
+sound-table: test-deps
+	/usr/bin/python3 tools/sfx/sound_table.py --write res/README.md
 
 # Pictures of every floor's map with the solver's critical path, docs/maps/.
 maps: test-deps
