@@ -64,7 +64,8 @@ bool Telmarch20::initialize() {
     SoundEffectManager::set_channels(effects_.get());
     // A missing or broken effect file throws: a broken installation, reported by main.
     SoundEffectManager::load_all();
-    render_context = std::make_unique<RenderContext>(std::pair{800, 450});
+    // 800 x 450 as the desktop sees it: at 200 % on Windows, 1600 x 900 real pixels.
+    render_context = std::make_unique<RenderContext>(scaled_for_desktop({800, 450}));
     if (start_fullscreen) render_context->toggle_fullscreen();
     input_ = std::make_unique<SdlInputBackend>();
     clock_ = std::make_unique<PacedFrameClock>(time_);

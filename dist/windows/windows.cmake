@@ -7,7 +7,7 @@ set_target_properties(telmarch PROPERTIES WIN32_EXECUTABLE ON)
 # The release carries no debugging symbols (a third of the program's size).
 target_link_options(telmarch PRIVATE $<$<CONFIG:Release>:-s>)
 
-# The icon, from the icon set of dist/icons, and the version information.
+# The icon, from the icon set of dist/icons, the manifest and the version information.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB TELMARCH_ICON_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/icons/hicolor/*/apps/telmarch.png)
 set(TELMARCH_ICO ${CMAKE_BINARY_DIR}/windows/telmarch.ico)
@@ -16,9 +16,12 @@ add_custom_command(OUTPUT ${TELMARCH_ICO}
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/windows/make_ico.py ${TELMARCH_ICO} ${TELMARCH_ICON_PICTURES}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/windows/make_ico.py ${TELMARCH_ICON_PICTURES}
   COMMENT "Packing the icon set into telmarch.ico")
+set(TELMARCH_MANIFEST ${CMAKE_BINARY_DIR}/windows/telmarch.manifest)
+configure_file(${CMAKE_SOURCE_DIR}/dist/windows/telmarch.manifest.in ${TELMARCH_MANIFEST} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/dist/windows/telmarch.rc.in ${CMAKE_BINARY_DIR}/windows/telmarch.rc @ONLY)
 target_sources(telmarch PRIVATE ${CMAKE_BINARY_DIR}/windows/telmarch.rc)
-set_source_files_properties(${CMAKE_BINARY_DIR}/windows/telmarch.rc PROPERTIES OBJECT_DEPENDS ${TELMARCH_ICO})
+set_source_files_properties(${CMAKE_BINARY_DIR}/windows/telmarch.rc PROPERTIES
+  OBJECT_DEPENDS "${TELMARCH_ICO};${TELMARCH_MANIFEST}")
 
 # The release: one folder with the program, its data, the font's licence, the
 # game's licence, those of the libraries inside the program, and a short

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <iostream>
@@ -156,4 +157,23 @@ void SdlWindow::present_areas(const std::vector<Rect>& areas) {
     for (const Rect& a : areas) rects.push_back({a.x, a.y, a.w, a.h});
     // Also with no area: the frame is still shown (and paced) like any other.
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+std::pair<int, int> scaled_for_desktop(std::pair<int, int> size) {
+#ifdef _WIN32
+    // Windows' own unit: 96 dots per inch at 100 %.
+    constexpr float UNSCALED_DPI = 96.0f;
+    // Room left for the window's frame and the taskbar's neighbours.
+    constexpr float MOST_OF_THE_SCREEN = 0.9f;
+    float dpi = 0.0f;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return size;
+    const float fits = std::min(static_cast<float>(usable.w) * MOST_OF_THE_SCREEN / static_cast<float>(size.first),
+                                static_cast<float>(usable.h) * MOST_OF_THE_SCREEN / static_cast<float>(size.second));
+    const float scale = std::max(1.0f, std::min(dpi / UNSCALED_DPI, fits));
+    return {static_cast<int>(static_cast<float>(size.first) * scale + 0.5f),
+            static_cast<int>(static_cast<float>(size.second) * scale + 0.5f)};
+#else
+    return size;
+#endif
 }

@@ -87,3 +87,9 @@ private:
     // What the desktop was last told; SDL starts by holding the screensaver off.
     std::optional<bool> screensaver_allowed_;
 };
+
+// `size` as the desktop's scaling makes it: on Windows, whose scaling (125 %,
+// 200 %) a program that declares itself DPI-aware applies itself, the size
+// times that scaling in real pixels, kept within the screen's free area;
+// `size` itself elsewhere. Needs SDL's video started.
+std::pair<int, int> scaled_for_desktop(std::pair<int, int> size);
