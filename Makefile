@@ -61,7 +61,7 @@ VERSION := $(shell sed -n 's/^project.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.t
 
 # The Windows release: cross-built with Debian's MinGW-w64 against libraries
 # built from Debian's source packages (tools/ports/), and its test under Wine.
-WINDOWS_PACKAGES := cmake make python3 dpkg-dev fonts-dotgothic16 debian-archive-keyring \
+WINDOWS_PACKAGES := cmake make python3 python3-fonttools dpkg-dev fonts-dotgothic16 debian-archive-keyring \
 	g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 WINDOWS_TEST_PACKAGES := wine wine64 xvfb openbox xdotool imagemagick
 # Where the Windows libraries are built and kept; a second `make windows` reuses them.

@@ -29,7 +29,17 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/windows/telmarch.rc PROPERTIES
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS telmarch RUNTIME DESTINATION .)
 install(DIRECTORY res/ DESTINATION res PATTERN README.md EXCLUDE)
-install(FILES ${GAME_FONT} DESTINATION res/font RENAME Game_font.ttf)
+# The font cut to the characters the game draws, as the web page's is: the
+# whole font is 4.3 MB of glyphs the game never shows. fontTools is Debian's.
+find_program(WINDOWS_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(TELMARCH_CUT_FONT ${CMAKE_BINARY_DIR}/windows/Game_font.ttf)
+add_custom_command(OUTPUT ${TELMARCH_CUT_FONT}
+  COMMAND ${WINDOWS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/ports/cut_font.py ${GAME_FONT} ${TELMARCH_CUT_FONT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/ports/cut_font.py ${GAME_FONT}
+  COMMENT "Cutting the font to the characters the game draws")
+add_custom_target(windows_font DEPENDS ${TELMARCH_CUT_FONT})
+add_dependencies(telmarch windows_font)
+install(FILES ${TELMARCH_CUT_FONT} DESTINATION res/font)
 install(FILES /usr/share/doc/fonts-dotgothic16/copyright DESTINATION res/font RENAME OFL.txt)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 configure_file(${CMAKE_SOURCE_DIR}/dist/windows/README.txt.in ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY

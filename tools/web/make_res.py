@@ -13,32 +13,19 @@ encoded at a lower Ogg Vorbis quality than the desktop's, with the same loop.
 import argparse
 import shutil
 import subprocess
+import sys
 import tempfile
 from pathlib import Path
 
-from fontTools import subset
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'ports'))
+from cut_font import cut_font  # noqa: E402
 
-# Printable ASCII: the menu's capitals and the sidebar's numbers with room to
-# spare, so a new label never meets a missing glyph.
-DRAWN = range(0x20, 0x7F)
 FONT_LICENCE = Path('/usr/share/doc/fonts-dotgothic16/copyright')
 MUSIC = Path(__file__).resolve().parent.parent / 'music'
 # oggenc's quality scale; the desktop's tracks are made at 3 (tools/music/build.sh).
 WEB_MUSIC_QUALITY = 1
 # Debian's interpreter, which has numpy for the synthesiser.
 PYTHON = '/usr/bin/python3'
-
-
-def cut_font(font_path, out_path):
-    options = subset.Options()
-    # The outlines and their hinting stay as they are, so the letters come out
-    # exactly as on the desktop.
-    options.hinting = True
-    font = subset.load_font(str(font_path), options)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=DRAWN)
-    subsetter.subset(font)
-    subset.save_font(font, str(out_path), options)
 
 
 def pcm_frames(ogg):
