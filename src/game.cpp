@@ -14,12 +14,14 @@
 #include "level_loader.hpp"
 #include "main_menu/main_menu.hpp"
 #include "platform/picture.hpp"
+#include "sprites/pause_notice.hpp"
 #include "sprites/sidebar.hpp"
 
 Game::Game(RenderContext& context_of_window, InputBackend& input, FrameClock& clock)
     : render_context(context_of_window),
       input_manager(input),
       sidebar(std::make_shared<SideBar>()),
+      pause_notice(std::make_shared<PauseNotice>()),
       input_(input),
       clock_(clock) {}
 
@@ -122,6 +124,8 @@ void Game::handle_window_events(const std::vector<RawEvent>& events) {
                 sizes.push_back({event.width, event.height});
                 break;
             case RawEvent::Kind::WindowChanged: window_changed = true; break;
+            case RawEvent::Kind::WindowLeft: window_left_ = true; break;
+            case RawEvent::Kind::WindowReturned: window_left_ = false; break;
             default: break;
         }
     }
@@ -157,8 +161,14 @@ void Game::update() {
 
     render_context.keep_screen_awake(!current_floor->menu);
 
-    context.input_events = input_events;
     context.sprites = current_room->sprites;
+    // Nobody is at the window: nothing moves and no time passes in play
+    // until the player is back (keys pressed meanwhile are not the game's).
+    if (paused()) {
+        context.input_events.clear();
+        return;
+    }
+    context.input_events = input_events;
 
     // A live walk: sprites appended during it are updated this frame; the walk
     // holds the list and each sprite so a sprite may remove itself safely.
@@ -260,6 +270,9 @@ void Game::render() {
         if (!at) continue;
         if (picture.opaque()) opaque.push_back({at->x, at->y, picture.width(), picture.height()});
         stamps.push_back({std::move(picture), *at});
+    }
+    if (paused()) {
+        if (const auto at = pause_notice->rect()) stamps.push_back({pause_notice->image(), *at});
     }
     Picture& screen = render_context.screen;
     const Rect whole{0, 0, screen.width(), screen.height()};

@@ -13,6 +13,7 @@
 #include "render_context.hpp"
 #include "stamps.hpp"
 
+class PauseNotice;
 class SideBar;
 
 // Owns the floors, knows the current floor and room, and runs the frame loop:
@@ -55,6 +56,9 @@ public:
     void game();
 
     bool running = true;
+    // Whether play holds still because its window was left (minimised, or
+    // another window has the keyboard); the menu never holds still.
+    bool paused() const { return window_left_ && current_floor != nullptr && !current_floor->menu; }
     RenderContext& render_context;
     InputManager input_manager;
     // The game owns the floors (the menu's last); the current floor and room
@@ -64,6 +68,7 @@ public:
     Room* current_room = nullptr;
     Context context;
     std::shared_ptr<SideBar> sidebar;
+    std::shared_ptr<PauseNotice> pause_notice;
 
 private:
     void enter_room(Room* room);
@@ -98,6 +103,8 @@ private:
     bool idle_after_choice_ = false;
     // The pictures still to be decoded once (see check_pictures).
     std::deque<std::string> pictures_to_check_;
+    // Set while the window is minimised or without the keyboard.
+    bool window_left_ = false;
     // The missing room that the standing request asks for, already reported.
     std::optional<std::string> unreachable_room_;
 };

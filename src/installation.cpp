@@ -26,6 +26,7 @@
 #include "sprites/item.hpp"
 #include "sprites/key.hpp"
 #include "sprites/player.hpp"
+#include "sprites/pause_notice.hpp"
 #include "sprites/sidebar.hpp"
 #include "sprites/spdup.hpp"
 #include "sprites/stair.hpp"
@@ -45,7 +46,7 @@ const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
     BreakableStone::sprite_class, MovableStone::sprite_class, Key::sprite_class,
     BossKey::sprite_class,        Hpup::sprite_class,         Dmgup::sprite_class,
     Spdup::sprite_class,          Bomb::sprite_class,         SideBar::sprite_class,
-    MainMenu::sprite_class,
+    MainMenu::sprite_class,       PauseNotice::sprite_class,
 };
 
 // The menu labels and the sidebar's counters (whole numbers).

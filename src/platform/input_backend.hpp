@@ -12,7 +12,19 @@ enum class KeyboardKey { W, A, S, D, Up, Down, Left, Right, Space, E, Q, Escape,
 struct RawEvent {
     // WindowChanged: maximised, restored or resized by anyone, us included.
     // ToggleFullscreen: F11 or Alt+Enter, a window matter that makes no game event.
-    enum class Kind { KeyDown, KeyUp, ButtonDown, Close, Resized, WindowChanged, ToggleFullscreen, Other };
+    // WindowLeft: the window was minimised or lost the keyboard; WindowReturned: it has the keyboard again.
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        Close,
+        Resized,
+        WindowChanged,
+        ToggleFullscreen,
+        WindowLeft,
+        WindowReturned,
+        Other
+    };
     Kind kind = Kind::Other;
     KeyboardKey key = KeyboardKey::Other;  // KeyDown, KeyUp
     int button = 0;                        // ButtonDown
@@ -25,6 +37,8 @@ struct RawEvent {
     static RawEvent resized(int w, int h) { return {Kind::Resized, KeyboardKey::Other, 0, w, h}; }
     static RawEvent window_changed() { return {Kind::WindowChanged, KeyboardKey::Other, 0, 0, 0}; }
     static RawEvent toggle_fullscreen() { return {Kind::ToggleFullscreen, KeyboardKey::Other, 0, 0, 0}; }
+    static RawEvent window_left() { return {Kind::WindowLeft, KeyboardKey::Other, 0, 0, 0}; }
+    static RawEvent window_returned() { return {Kind::WindowReturned, KeyboardKey::Other, 0, 0, 0}; }
 };
 
 // An opened gamepad (joystick) device.

@@ -109,6 +109,11 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     // Exposed: the desktop lost what the window showed; it is drawn and shown in full.
                     events.push_back(RawEvent::window_changed());
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                           e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    events.push_back(RawEvent::window_left());
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    events.push_back(RawEvent::window_returned());
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     events.push_back(RawEvent::close());
                 } else {

@@ -128,4 +128,17 @@ TEST_F(SdlInput, AResizeComesThroughWithItsNewSize) {
     EXPECT_EQ(events[0].height, 600);
 }
 
+// Leaving the window holds play still: minimising it or giving the keyboard
+// to another window leaves it, the keyboard coming back returns to it.
+TEST_F(SdlInput, LeavingTheWindowAndComingBackComeThrough) {
+    push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+    push_window(SDL_WINDOWEVENT_MINIMIZED);
+    push_window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    const auto events = read();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, RawEvent::Kind::WindowLeft);
+    EXPECT_EQ(events[1].kind, RawEvent::Kind::WindowLeft);
+    EXPECT_EQ(events[2].kind, RawEvent::Kind::WindowReturned);
+}
+
 }  // namespace

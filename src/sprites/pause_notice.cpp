@@ -1,0 +1,40 @@
+#include "sprites/pause_notice.hpp"
+
+#include "base/game_constants.hpp"
+#include "base/sprite_class.hpp"
+#include "util/grid.hpp"
+
+namespace {
+
+void prepare(SpriteClass& cls, const Viewport*) {
+    const int size = static_cast<int>(Sprite::tile_size * PauseNotice::_FONT_SIZE_PER_TILE);
+    cls.prepare_font("notice", "Game_font.ttf", size);
+    const int width = grid::COLUMNS * Sprite::tile_size;
+    const int height = grid::ROWS * Sprite::tile_size;
+    cls.prepare_made("veil", "veil@" + std::to_string(Sprite::tile_size), [&cls, width, height] {
+        Picture veil = Picture::blank(width, height);
+        veil.fill(PauseNotice::VEIL_COLOR);
+        const Picture text = cls.font("notice").render(PauseNotice::TEXT, PauseNotice::TEXT_COLOR);
+        veil.draw(text, (width - text.width()) / 2, (height - text.height()) / 2);
+        return veil;
+    });
+}
+
+}  // namespace
+
+SpriteClass& PauseNotice::sprite_class() {
+    static SpriteClass instance("PauseNotice", prepare);
+    return instance;
+}
+
+PauseNotice::PauseNotice() : Sprite(sprite_class()) {
+    position.reset();
+    z_index = ZIndex::MENU_LABEL;
+}
+
+Picture PauseNotice::image() const { return sprite_class().picture("veil"); }
+
+std::optional<Rect> PauseNotice::rect() const {
+    const Picture veil = image();
+    return Rect{Sprite::sidebar_width, 0, veil.width(), veil.height()};
+}
