@@ -67,6 +67,13 @@ class Source:
         """The effects the game loads, as named in sound_effect_name()."""
         return sorted(re.findall(r'case SoundEffect::\w+: return "(\w+)";', self.read("src/base/sound_effect.hpp")))
 
+    def effect_peaks(self):
+        """The lowest and highest peak of the effects' table in res/README.md,
+        which ctest's sound_table holds to the files."""
+        peaks = [float(p) for p in re.findall(r"^\| `\w+\.ogg` \| [^|]+ \| [^|]+ \| (-?\d+\.\d) dBFS \|",
+                                              self.read("res/README.md"), re.M)]
+        return (max(peaks), min(peaks)) if peaks else None
+
     def audio_device(self):
         """Rate and buffer size of the game's Mix_OpenAudio call."""
         found = re.search(r"Mix_OpenAudio\((\d+),\s*\w+,\s*(\d+),\s*(\d+)\)", self.read("src/platform/media.cpp"))
@@ -160,6 +167,8 @@ FACTS = [
          lambda s: len(s.files("res/sound/sfx", ".ogg")), reads=lambda m: number(m.group(1))),
     Fact("number of music tracks", r"%s (?:original chiptune |music )?tracks\b" % COUNT,
          lambda s: len(s.files("res/sound", ".ogg"))),
+    Fact("effects' peaks", r"\bpeaks are (-?\d+\.\d) to (-?\d+\.\d) dBFS",
+         lambda s: s.effect_peaks(), reads=lambda m: (float(m.group(1)), float(m.group(2)))),
     Fact("effect channels", r"\bon (\d+) mixer channels",
          lambda s: s.constant("src/platform/effect_channels.hpp", "CHANNELS")),
     Fact("longest effect", r"an effect may play for at most (\d+) s\b",
