@@ -150,6 +150,7 @@ void Game::update() {
     if (context.change_level) {
         if (*context.change_level == "exit") {
             running = false;
+            reached_exit = true;
             return;
         }
         const std::string floor_name = *context.change_level;

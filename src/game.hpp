@@ -56,6 +56,8 @@ public:
     void game();
 
     bool running = true;
+    // Set when the last stair ended the game (not a quit or a failure).
+    bool reached_exit = false;
     // Whether play holds still because its window was left (minimised, or
     // another window has the keyboard); the menu never holds still.
     bool paused() const { return window_left_ && current_floor != nullptr && !current_floor->menu; }

@@ -99,6 +99,12 @@ int Telmarch20::run_game() {
     try {
         if (!initialize()) return 1;
         game->game();
+        if (game->reached_exit) {
+            // The window goes at once; the stair out of the dungeon is heard to its end.
+            game.reset();
+            render_context.reset();
+            effects_->let_ring_out(RING_OUT_MS);
+        }
     } catch (const std::exception& failure) {
         report_failure(TITLE, failure.what());
         return 1;

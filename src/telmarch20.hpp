@@ -14,6 +14,9 @@
 // The application: starts SDL and its companions, opens the window and runs the game.
 class Telmarch20 {
 public:
+    // How long the last effects may play on after the exit stair ends the game.
+    static constexpr int RING_OUT_MS = 1000;
+
     Telmarch20() = default;
     ~Telmarch20();
     Telmarch20(const Telmarch20&) = delete;

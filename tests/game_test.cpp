@@ -205,12 +205,14 @@ TEST_F(GameLoop, ExitRequestEndsTheLoopWithoutUpdatingSprites) {
     game().context.change_level = "exit";
     harness.step();
     EXPECT_FALSE(game().running);
+    EXPECT_TRUE(game().reached_exit);  // the stair's sound may ring out
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(GameLoop, QuitStillRunsTheWholeFrame) {
     harness.step({RawEvent::key_down(KeyboardKey::Escape)});
     EXPECT_FALSE(game().running);
+    EXPECT_FALSE(game().reached_exit);  // a player who quits is not kept waiting
     EXPECT_EQ(log, (Log{"player"}));
 }
 

@@ -48,3 +48,9 @@ void MixerEffectChannels::play(const std::string& name) {
     // With every channel busy the effect is dropped: the ones already sounding finish.
     Mix_PlayChannel(-1, found->second, 0);
 }
+
+void MixerEffectChannels::let_ring_out(int limit_ms) const {
+    if (!audio_open_) return;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(limit_ms);
+    while (Mix_Playing(-1) > 0 && SDL_GetTicks64() < until) SDL_Delay(10);
+}

@@ -34,6 +34,10 @@ public:
 
     void load(const std::string& name, const std::string& path) override;
     void play(const std::string& name) override;
+    // Waits until every effect playing has been heard to its end, or for at
+    // most `limit_ms`: the game's last sound (the stair out of the dungeon)
+    // is not cut off as the program ends.
+    void let_ring_out(int limit_ms) const;
 
 private:
     bool audio_open_;

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "harness/environment.hpp"
+#include "harness/game_harness.hpp"
 #include "platform/effect_channels.hpp"
 #include "platform/media.hpp"
 
@@ -32,4 +34,33 @@ TEST(AudioDevice, MusicPlaysUnderTheEffectChannels) {
     for (int channel = 0; channel < MixerEffectChannels::CHANNELS; ++channel) {
         EXPECT_EQ(Mix_Volume(channel, -1), media::EFFECT_VOLUME) << "channel " << channel;
     }
+}
+
+// The game's last sound is heard to its end as the program ends: the wait
+// lasts as long as the effect plays, and no longer than the limit.
+TEST(AudioDevice, TheLastEffectsRingOutWithinTheLimit) {
+    ASSERT_TRUE(media::open_audio());
+    MixerEffectChannels channels(true);
+    channels.load("stairs", GameHarness::default_resource_root() + "/sound/sfx/stairs.ogg");
+    struct Case {
+        int limit_ms;
+        Uint64 at_least_ms, at_most_ms;
+        bool still_playing;
+    };
+    // The stair's effect lasts 0.8 s.
+    for (const Case c : {Case{2000, 600, 1500, false}, Case{100, 80, 400, true}}) {
+        SCOPED_TRACE(c.limit_ms);
+        channels.play("stairs");
+        const Uint64 start = SDL_GetTicks64();
+        channels.let_ring_out(c.limit_ms);
+        const Uint64 waited = SDL_GetTicks64() - start;
+        EXPECT_GE(waited, c.at_least_ms);
+        EXPECT_LE(waited, c.at_most_ms);
+        EXPECT_EQ(Mix_Playing(-1) > 0, c.still_playing);
+        Mix_HaltChannel(-1);
+    }
+    // Nothing playing: no wait at all.
+    const Uint64 start = SDL_GetTicks64();
+    channels.let_ring_out(2000);
+    EXPECT_LT(SDL_GetTicks64() - start, 50u);
 }

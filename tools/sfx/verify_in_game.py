@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Hear every sound effect in the real game.
 
-Usage: verify_in_game.py [--build DIR] [--display :N] [--keep DIR] [--runs on,off,music]
+Usage: verify_in_game.py [--build DIR] [--display :N] [--keep DIR] [--runs on,off,music,exit]
 
 Plays the Release program (DIR/telmarch, default build/) in a real window
 under Xvfb with SDL's disk audio driver, which writes everything the mixer
@@ -16,7 +16,10 @@ samples. Three runs:
   off    the menu's sound switch turned off first, then the same walk: after
          the switch the output must be silent (every sample 0);
   music  sound on with the real music: the peak of the mix and the number of
-         samples at full scale (the mix must not saturate).
+         samples at full scale (the mix must not saturate);
+  exit   one step onto the exit stair, which ends the game: at least 0.7 s
+         of the stair's 0.8 s effect must reach the device before the
+         program ends.
 
 The data is staged in a temporary directory (a copy of the program with the
 built resource tree beside it, the levels replaced by the check floors), so
@@ -46,6 +49,10 @@ import loudness  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 FLOORS = os.path.join(HERE, "check_floors")
+# One step onto the exit stair, for the run 'exit'.
+EXIT_FLOOR = os.path.join(HERE, "exit_floor")
+# How much of the stair's effect (0.8 s) must be written before the program ends.
+EXIT_HEARD = 0.7
 
 # The device format the game opens the mixer with (media::open_audio):
 # 22050 Hz, signed 16-bit, stereo. The disk driver writes it raw.
@@ -189,13 +196,13 @@ def silent_ogg(path):
     os.remove(wav_path)
 
 
-def stage(build, where, real_music):
+def stage(build, where, real_music, floors=FLOORS):
     """A copy of the program with the built data beside it and the check floors as its levels."""
     os.makedirs(where)
     shutil.copy2(os.path.join(build, "telmarch"), os.path.join(where, "telmarch"))
     res = os.path.join(where, "res")
     shutil.copytree(os.path.join(build, "res"), res, ignore=shutil.ignore_patterns("lvl"))
-    shutil.copytree(FLOORS, os.path.join(res, "lvl"))
+    shutil.copytree(floors, os.path.join(res, "lvl"))
     if not real_music:
         sound = os.path.join(res, "sound")
         for name in os.listdir(sound):
@@ -240,7 +247,8 @@ def play(game_dir, server, steps, raw_path, log_path, shots=None):
             time.sleep(REST)
             if shots and step.expect:
                 server.screenshot(os.path.join(shots, "%03d_%s.png" % (len(marks), step.expect[0].effect)))
-        window.key("Escape")
+        if proc.poll() is None:
+            window.key("Escape")
         proc.wait(timeout=10)
     finally:
         xgame.end(proc, timeout=15)
@@ -387,6 +395,22 @@ def check_on(marks, output, templates):
         print("FAIL: the effects found do not explain the output")
         ok = False
     return ok, gain
+
+
+def check_exit(output, templates):
+    """The stair out of the dungeon ends the game; its effect must still reach the device."""
+    events, _ = decompose(output.mean(axis=1), templates)
+    starts = [ev[1] for ev in events if ev[0] == "stairs"]
+    if not starts:
+        print("FAIL: the exit stair's effect was not heard at all")
+        return False
+    heard = (len(output) - starts[-1]) / RATE
+    print("The exit stair's effect: %.2f s of it written before the program ended (at least %.1f s wanted)"
+          % (heard, EXIT_HEARD))
+    if heard < EXIT_HEARD:
+        print("FAIL: the game ended over its last sound")
+        return False
+    return True
 
 
 def check_off(marks, output, templates):
@@ -600,7 +624,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--display", default=os.environ.get("SFX_CHECK_DISPLAY", ":58"))
     parser.add_argument("--keep", help="keep the raw outputs and game logs in this directory")
-    parser.add_argument("--runs", default="on,off,music")
+    parser.add_argument("--runs", default="on,off,music,exit")
     parser.add_argument("--shots", help="screenshots of the 'on' run's moments into this directory")
     parser.add_argument("--retries", type=int, default=1,
                         help="plays a failed run again this often (a key lost on a busy machine spoils a walk)")
@@ -621,6 +645,8 @@ def main():
         effects_only = None
         silent = stage(args.build, os.path.join(tmp, "silent"), real_music=False)
         loud = stage(args.build, os.path.join(tmp, "music"), real_music=True) if "music" in runs else None
+        way_out = stage(args.build, os.path.join(tmp, "exit"), real_music=False, floors=EXIT_FLOOR) \
+            if "exit" in runs else None
         server = xgame.XServer(args.display)
         server.start()
         try:
@@ -630,11 +656,15 @@ def main():
                         print("\nRun '%s' failed; playing it again (%d of %d)" % (run, attempt, args.retries))
                     raw = os.path.join(out_dir, "sfx_%s.raw" % run)
                     log = os.path.join(out_dir, "sfx_%s.log" % run)
-                    steps = menu_steps(run == "off") + game_steps() + (sound_on_again_steps() if run == "off" else [])
+                    if run == "exit":
+                        steps = menu_steps(False) + [walk("Right", 1)]
+                    else:
+                        steps = menu_steps(run == "off") + game_steps() + (sound_on_again_steps() if run == "off" else [])
                     shots = args.shots if run == "on" else None
                     if shots:
                         os.makedirs(shots, exist_ok=True)
-                    marks = play(loud if run == "music" else silent, server, steps, raw, log, shots)
+                    game_dir = {"music": loud, "exit": way_out}.get(run, silent)
+                    marks = play(game_dir, server, steps, raw, log, shots)
                     with open(os.path.join(out_dir, "sfx_%s.marks" % run), "w") as f:
                         f.write("".join("%d %s\n" % (at, step_.key) for step_, at in marks))
                     output = read_output(raw)
@@ -644,6 +674,8 @@ def main():
                         effects_only = output
                     elif run == "off":
                         passed = check_off(marks, output, templates)
+                    elif run == "exit":
+                        passed = check_exit(output, templates)
                     else:
                         passed = check_music(marks, output, templates, gain)
                         music_gain = music_headroom(output, marks, effects_only, tracks)
