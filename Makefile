@@ -310,16 +310,19 @@ windows: windows-deps
 	mv build-windows/package/$(notdir $(WINDOWS_ZIP)) $(WINDOWS_ZIP)
 	@ls -l $(WINDOWS_ZIP)
 
-# The release under Wine in a real X window (tools/windows/README.md);
-# the title screen is compared with the native game's own picture of it,
-# drawn by a native build in WINDOWS_NATIVE.
+# The release under Wine in a real X window on WINDOWS_TEST_DISPLAY, played
+# to floor 01 (tools/windows/README.md); its pictures are compared with the
+# native game's own, drawn by a native build in WINDOWS_NATIVE.
 WINDOWS_NATIVE ?= build
+WINDOWS_TEST_DISPLAY ?= :91
 windows-test: windows windows-test-deps
 	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
 	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_screenshots
-	cd $(WINDOWS_NATIVE) && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null
-	/usr/bin/python3 tools/windows/test_release.py $(WINDOWS_ZIP) \
-		build-windows/reference/main_menu.png build-windows/test
+	rm -rf build-windows/reference
+	cd $(WINDOWS_NATIVE) && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null && \
+		./telmarch_screenshots $(CURDIR)/build-windows/reference/1600x900 1600 900 >/dev/null
+	/usr/bin/python3 tools/windows/test_release.py $(WINDOWS_ZIP) build-windows/reference build-windows/test \
+		--display $(WINDOWS_TEST_DISPLAY)
 
 # The Windows build's play-through (the dungeon from the menu to the exit
 # stair along the solver's routes), its unit tests and its draws, cross-built
