@@ -48,10 +48,26 @@ struct RoomState {
     int used = 0;
 };
 
-std::string key_of(const RoomState& s) {
-    return std::to_string(cell(s.tile)) + s.stones.to_string() + s.breakables.to_string() + s.items.to_string() + "/" +
-           std::to_string(s.used);
+// A set of tiles as two words, quick to compare.
+struct Packed {
+    unsigned long long low = 0;
+    unsigned long long high = 0;
+    auto operator<=>(const Packed&) const = default;
+};
+
+Packed pack(const TileSet& set) {
+    static const TileSet LOW_WORD(~0ULL);
+    return {(set & LOW_WORD).to_ullong(), (set >> 64).to_ullong()};
 }
+
+struct RoomKey {
+    int tile;
+    Packed stones, breakables, items;
+    int used;
+    auto operator<=>(const RoomKey&) const = default;
+};
+
+RoomKey key_of(const RoomState& s) { return {cell(s.tile), pack(s.stones), pack(s.breakables), pack(s.items), s.used}; }
 
 struct LegFigures {
     int steps = 0, pushes = 0, bombs = 0;
@@ -86,7 +102,7 @@ std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, in
                                   bool use_bombs) {
     const Grid& g = facts.grid;
     std::vector<RoomState> states{start};
-    std::map<std::string, int> index{{key_of(start), 0}};
+    std::map<RoomKey, int> index{{key_of(start), 0}};
     std::vector<Cost> best{{0, 0}};
     std::vector<std::pair<int, How>> parent{{-1, {}}};
     using Entry = std::tuple<Cost, long, int>;
@@ -170,7 +186,7 @@ std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, in
                                    How{'b', st.tile, {}});
         }
         for (auto& [c, ns, how] : moves) {
-            const std::string key = key_of(ns);
+            const RoomKey key = key_of(ns);
             auto at = index.find(key);
             if (at == index.end()) {
                 at = index.emplace(key, static_cast<int>(states.size())).first;
@@ -220,15 +236,28 @@ std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, in
 struct Changed {
     int room;
     TileSet stones, breakables;
-    auto tie() const { return std::make_tuple(room, stones.to_string(), breakables.to_string()); }
+    auto tie() const { return std::make_tuple(room, pack(stones), pack(breakables)); }
     bool operator<(const Changed& o) const { return tie() < o.tie(); }
     bool operator==(const Changed& o) const { return tie() == o.tie(); }
 };
 
+// A floor's pickups taken, one bit each.
+constexpr std::size_t MAX_PICKUPS = 512;
+using Taken = std::array<unsigned long long, MAX_PICKUPS / 64>;
+
+bool holds(const Taken& t, int i) { return (t[static_cast<std::size_t>(i) / 64] >> (i % 64)) & 1ULL; }
+void take(Taken& t, int i) { t[static_cast<std::size_t>(i) / 64] |= 1ULL << (i % 64); }
+bool within(const Taken& part, const Taken& whole) {
+    for (std::size_t w = 0; w < part.size(); ++w)
+        if (part[w] & ~whole[w]) return false;
+    return true;
+}
+
 struct FloorState {
     int room;
     Tile entry;
-    std::set<std::pair<int, int>> taken;  // (room, cell)
+    // The pickups taken, by their number on the floor (`FloorSolver::pickup`).
+    Taken taken{};
     int used = 0;
     std::set<Changed> world;
     auto tie() const { return std::tie(room, entry, taken, used, world); }
@@ -240,7 +269,10 @@ struct FloorSolver {
     std::vector<std::string> room_names;
     std::vector<Facts> rooms;
     std::vector<std::string> floor_names;
-    std::map<std::string, std::vector<ExitWays>> cache;
+    // Each pickup the search keeps track of, numbered over the floor: room -> cell -> number.
+    std::vector<std::array<int, CELLS>> pickup;
+    std::vector<std::string> pickup_kind;
+    std::map<std::tuple<int, int, Packed, Packed, Packed, int, int, int>, std::vector<ExitWays>> cache;
 
     int room_index(const std::string& room) const {
         const auto at = std::find(room_names.begin(), room_names.end(), room);
@@ -268,6 +300,15 @@ struct FloorSolver {
                     put(tracked[i], t);
             });
         }
+        pickup.assign(rooms.size(), {});
+        pickup_kind.clear();
+        for (std::size_t i = 0; i < rooms.size(); ++i)
+            each(tracked[i], [&](Tile t) {
+                pickup[i][static_cast<std::size_t>(cell(t))] = static_cast<int>(pickup_kind.size());
+                pickup_kind.push_back(rooms[i].grid.item_kind[static_cast<std::size_t>(cell(t))]);
+            });
+        if (pickup_kind.size() > MAX_PICKUPS)
+            throw SolveError("too many pickups to search (over " + std::to_string(MAX_PICKUPS) + ")");
         std::vector<FloorState> states{{first, *rooms[static_cast<std::size_t>(first)].grid.player, {}, 0, {}}};
         std::map<FloorState, int> index{{states[0], 0}};
         std::vector<Cost> best{{0, 0}};
@@ -277,7 +318,7 @@ struct FloorSolver {
         heap.emplace(Cost{0, 0}, 0, 0);
         long counter = 1;
         struct Held {
-            std::set<std::pair<int, int>> taken;
+            Taken taken;
             int bombs, boss;
         };
         std::map<std::tuple<int, Tile, std::set<Changed>>, std::vector<Held>> settled;
@@ -288,9 +329,9 @@ struct FloorSolver {
             if (best[static_cast<std::size_t>(si)] != cost) continue;
             const FloorState st = states[static_cast<std::size_t>(si)];
             int keys = 0, boss = 0, bombs = -st.used;
-            for (const auto& [r, c] : st.taken) {
-                const std::string& kind =
-                    rooms[static_cast<std::size_t>(r)].grid.item_kind[static_cast<std::size_t>(c)];
+            for (std::size_t i = 0; i < pickup_kind.size(); ++i) {
+                if (!holds(st.taken, static_cast<int>(i))) continue;
+                const std::string& kind = pickup_kind[i];
                 keys += kind == "KEY";
                 boss += kind == "BOSSKEY";
                 bombs += kind == "BOMB";
@@ -299,8 +340,7 @@ struct FloorSolver {
             // these pickups and bombs in hand, at lower cost, leads nowhere new.
             auto& place = settled[{st.room, st.entry, st.world}];
             const bool dominated = std::any_of(place.begin(), place.end(), [&](const Held& o) {
-                return o.boss == boss && o.bombs >= bombs &&
-                       std::includes(o.taken.begin(), o.taken.end(), st.taken.begin(), st.taken.end());
+                return o.boss == boss && o.bombs >= bombs && within(st.taken, o.taken);
             });
             if (dominated) continue;
             place.push_back({st.taken, bombs, boss});
@@ -310,7 +350,8 @@ struct FloorSolver {
                 if (w.room == st.room) stones = w.stones, brk = w.breakables;
             TileSet items;
             each(tracked[static_cast<std::size_t>(st.room)], [&](Tile t) {
-                if (!st.taken.count({st.room, cell(t)})) put(items, t);
+                if (!holds(st.taken, pickup[static_cast<std::size_t>(st.room)][static_cast<std::size_t>(cell(t))]))
+                    put(items, t);
             });
             // What the room's search depends on: more keys than its dearest
             // door, boss keys without a boss door, bombs without cracked
@@ -318,9 +359,8 @@ struct FloorSolver {
             const int k_in = std::min(keys, facts.max_keys);
             const int b_in = facts.has_boss_door ? boss : 0;
             const int bombs_in = use_bombs && brk.any() ? bombs : 0;
-            const std::string ckey = std::to_string(st.room) + "/" + std::to_string(cell(st.entry)) + "/" +
-                                     stones.to_string() + brk.to_string() + items.to_string() + "/" +
-                                     std::to_string(k_in) + "/" + std::to_string(b_in) + "/" + std::to_string(bombs_in);
+            const auto ckey =
+                std::make_tuple(st.room, cell(st.entry), pack(stones), pack(brk), pack(items), k_in, b_in, bombs_in);
             auto cached = cache.find(ckey);
             if (cached == cache.end())
                 cached = cache
@@ -330,7 +370,9 @@ struct FloorSolver {
             for (const ExitWays& ex : cached->second) {
                 for (const Way& way : ex.ways) {
                     FloorState ns{-1, {}, st.taken, st.used + way.used, {}};
-                    each(items & ~way.items, [&](Tile t) { ns.taken.insert({st.room, cell(t)}); });
+                    each(items & ~way.items, [&](Tile t) {
+                        take(ns.taken, pickup[static_cast<std::size_t>(st.room)][static_cast<std::size_t>(cell(t))]);
+                    });
                     for (const Changed& w : st.world)
                         if (w.room != st.room) ns.world.insert(w);
                     if (way.stones != facts.grid.stones || way.breakables != facts.grid.breakables)
