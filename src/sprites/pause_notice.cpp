@@ -15,7 +15,12 @@ void prepare(SpriteClass& cls, const Viewport*) {
         Picture veil = Picture::blank(width, height);
         veil.fill(PauseNotice::VEIL_COLOR);
         const Picture text = cls.font("notice").render(PauseNotice::TEXT, PauseNotice::TEXT_COLOR);
-        veil.draw(text, (width - text.width()) / 2, (height - text.height()) / 2);
+        // The word on a darker band of its own, readable over any room.
+        const int band_height = text.height() + Sprite::tile_size / 2;
+        Picture band = Picture::blank(width, band_height);
+        band.fill(PauseNotice::BAND_COLOR);
+        band.draw(text, (width - text.width()) / 2, (band_height - text.height()) / 2);
+        veil.draw(band, 0, (height - band_height) / 2);
         return veil;
     });
 }

@@ -12,6 +12,7 @@
 class PauseNotice : public Sprite {
 public:
     static constexpr Color VEIL_COLOR{0, 0, 0, 150};
+    static constexpr Color BAND_COLOR{0, 0, 0, 170};
     static constexpr Color TEXT_COLOR{230, 230, 230, 255};
     static constexpr double _FONT_SIZE_PER_TILE = 1.0;
     inline static const std::string TEXT = "PAUSED";
