@@ -71,19 +71,11 @@ std::string write_png(const TempTree& tree, const std::string& name, Uint32 form
     return path;
 }
 
-// The Windows build's SDL_image reads PNGs only, as the game needs: it makes
-// no pictures for this test.
-bool saves_png(const TempTree& tree) {
-    SurfacePtr probe = owned(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ABGR8888));
-    return IMG_SavePNG(probe.get(), (tree.path() + "/probe.png").c_str()) == 0;
-}
-
 }  // namespace
 
 TEST(PictureLoad, GivesWhatSdlsConversionGivesForEveryKindOfPng) {
     GameHarness harness;  // SDL and its picture library started
     TempTree tree;
-    if (!saves_png(tree)) GTEST_SKIP() << IMG_GetError();
     struct Kind {
         std::string name;
         Uint32 format;

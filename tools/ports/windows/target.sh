@@ -5,3 +5,7 @@ target_cmake() {
   cmake -DCMAKE_TOOLCHAIN_FILE="$TARGET_DIR/toolchain.cmake" "$@"
 }
 
+
+# The game's tests make their PNG fixtures with SDL_image, and run on Windows
+# too (make windows-playthrough); the game itself only reads PNGs.
+TARGET_ARGS_sdl2_image=(-DSDL2IMAGE_PNG_SAVE=ON)
