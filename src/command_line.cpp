@@ -7,15 +7,30 @@
 
 namespace {
 
-constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed]
+constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed] [--timer] [--record FILE]
+       telmarch --replay FILE [--fast] [--timer]
 A top-down action game: walk the dungeon room by room, find the keys, fight
 with sword, bow and bombs, and take the stairs down to the way out.
 
 Options:
-  --fullscreen   start in desktop fullscreen
-  --windowed     start in an 800 x 450 window (the default)
-  -h, --help     show this help and exit
-  --version      show the version and exit
+  --fullscreen    start in desktop fullscreen
+  --windowed      start in an 800 x 450 window (the default)
+  --timer         show the run's time and the floor's in the sidebar; at the
+                  way out print the total, each floor's time, hearts lost
+                  and deaths
+  --record FILE   write the run to FILE as you play (a few KB a minute);
+                  at the end print the game time, rooms and floors reached,
+                  lives lost and how the run ended
+  --replay FILE   play the run in FILE back in the window at its own pace,
+                  checking every second that the game goes as recorded;
+                  Escape or closing the window stops it. Prints the same
+                  last line as the recording; exits with 1 and names the
+                  frame where the game went otherwise
+  --fast          with --replay: play it back as fast as the machine can,
+                  without sound, in a window drawn in memory only (SDL's
+                  offscreen video driver), so nothing is shown
+  -h, --help      show this help and exit
+  --version       show the version and exit
 
 Controls:
   Walk, choose a menu entry    W A S D or the arrow keys; gamepad hat or stick
@@ -31,7 +46,8 @@ Letter keys count by their place, as on a US keyboard, on every layout.
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     CommandLine line;
-    for (const std::string& argument : arguments) {
+    for (auto at = arguments.begin(); at != arguments.end(); ++at) {
+        const std::string& argument = *at;
         if (argument == "-h" || argument == "--help") {
             line.action = CommandLine::Action::Help;
             return line;
@@ -44,9 +60,29 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             line.fullscreen = argument == "--fullscreen";
             continue;
         }
+        if (argument == "--fast" || argument == "--timer") {
+            (argument == "--fast" ? line.fast : line.timer) = true;
+            continue;
+        }
+        if (argument == "--record" || argument == "--replay") {
+            if (++at == arguments.end() || at->empty()) {
+                line.action = CommandLine::Action::Refuse;
+                line.problem = argument + " needs the name of a file";
+                return line;
+            }
+            (argument == "--record" ? line.record : line.replay) = *at;
+            continue;
+        }
         line.action = CommandLine::Action::Refuse;
         line.unknown = argument;
         return line;
+    }
+    if (!line.record.empty() && !line.replay.empty()) {
+        line.action = CommandLine::Action::Refuse;
+        line.problem = "--record and --replay cannot go together";
+    } else if (line.fast && line.replay.empty()) {
+        line.action = CommandLine::Action::Refuse;
+        line.problem = "--fast plays a replay: give it with --replay FILE";
     }
     return line;
 }
@@ -60,6 +96,10 @@ int answer_command_line(const CommandLine& line, std::ostream& out) {
         case CommandLine::Action::Help: out << USAGE << std::flush; return out ? 0 : 1;
         case CommandLine::Action::Version: out << version_text() << std::endl; return out ? 0 : 1;
         case CommandLine::Action::Refuse:
+            if (!line.problem.empty()) {
+                out << "telmarch: " << line.problem << " (try 'telmarch --help')" << std::endl;
+                return 2;
+            }
             out << "telmarch: unknown option '" << file_check::readable(line.unknown, 200)
                 << "' (try 'telmarch --help')" << std::endl;
             return 2;

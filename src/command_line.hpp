@@ -11,12 +11,23 @@ struct CommandLine {
     Action action = Action::Play;
     // Start in desktop fullscreen instead of the 800 x 450 window.
     bool fullscreen = false;
-    // For Refuse: the argument that was not understood.
+    // Write the run to this file as it is played.
+    std::string record;
+    // Play the run in this file back instead of taking the player's input.
+    std::string replay;
+    // With replay: without a window or sound, as fast as the machine goes.
+    bool fast = false;
+    // Show the run's time and the floor's in the sidebar, and the splits at the way out.
+    bool timer = false;
+    // For Refuse: the argument that was not understood, or what is wrong
+    // with the arguments when each is understood alone.
     std::string unknown;
+    std::string problem;
 };
 
 // Reads the arguments after the program name; the last of --fullscreen and
-// --windowed wins, and the first argument that is not understood refuses.
+// --windowed wins, and the first argument that is not understood refuses, as
+// do --record with --replay and --fast without --replay.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a command line answered without starting the game:

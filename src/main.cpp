@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
     const CommandLine line = parse_command_line({argv + 1, argv + argc});
     const int answered = answer_command_line(line, std::cout);
     if (answered >= 0) return answered;
-    return run(line.fullscreen);
+    return run(line);
 }

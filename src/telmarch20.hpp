@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "command_line.hpp"
 #include "game.hpp"
 #include "platform/frame_clock.hpp"
 #include "platform/effect_channels.hpp"
@@ -10,6 +11,9 @@
 #include "platform/media.hpp"
 #include "platform/music_stream.hpp"
 #include "render_context.hpp"
+#include "replay_file.hpp"
+#include "replay_input.hpp"
+#include "run_watch.hpp"
 
 // The application: starts SDL and its companions, opens the window and runs the game.
 class Telmarch20 {
@@ -29,6 +33,12 @@ public:
 
 private:
     int run_game();
+    // The frames of a run that is recorded, replayed or timed: the loop of
+    // `Game::game`, with the checks and the clock between the frames.
+    int play_watched();
+    // Reads the recording to replay and holds it to this game's data, or
+    // opens the file to record into; false after printing why not.
+    bool prepare_run(const std::string& root);
 
     // Members end in the reverse order: the game first, the media libraries last.
     std::optional<Media> media_;
@@ -37,10 +47,27 @@ private:
     std::unique_ptr<SdlInputBackend> input_;
     SystemTime time_;
     std::unique_ptr<PacedFrameClock> clock_;
+    // A recorded run: the file, its writer and what the game reads through them.
+    std::unique_ptr<std::ostream> record_file_;
+    std::unique_ptr<replay::Writer> writer_;
+    std::unique_ptr<RecordingClock> recording_clock_;
+    std::unique_ptr<RecordingInput> recording_input_;
+    // A replayed run: the recording and the input and clock that play it.
+    std::optional<replay::Recording> recording_;
+    std::unique_ptr<ReplayInput> replay_input_;
+    std::unique_ptr<ReplayClock> replay_clock_;
+    std::uint64_t seed_ = 0;
+    std::string data_digest_;
+    RunWatch watch_;
 
 public:
     // Set before `initialize`: open the window in desktop fullscreen.
     bool start_fullscreen = false;
+    // Set before `initialize`: record, replay or time the run (see CommandLine).
+    std::string record_path;
+    std::string replay_path;
+    bool fast = false;
+    bool timer = false;
     std::unique_ptr<RenderContext> render_context;
     std::unique_ptr<Game> game;
 };
@@ -48,3 +75,5 @@ public:
 // Constructs the application and runs it; returns the exit status.
 // `fullscreen` starts in desktop fullscreen instead of the 800 x 450 window.
 int run(bool fullscreen = false);
+// The same, with every option of the command line.
+int run(const CommandLine& line);

@@ -70,8 +70,8 @@ TEST(CommandLine, VersionNamesTheGameAndItsVersion) {
 
 TEST(CommandLine, RefusalIsOneLineNamingTheArgumentWithAHint) {
     std::ostringstream out;
-    answer_command_line(parse_command_line({"--fast"}), out);
-    EXPECT_EQ(out.str(), "telmarch: unknown option '--fast' (try 'telmarch --help')\n");
+    answer_command_line(parse_command_line({"--slow"}), out);
+    EXPECT_EQ(out.str(), "telmarch: unknown option '--slow' (try 'telmarch --help')\n");
 }
 
 TEST(CommandLine, HelpShowsUsageAndEveryControl) {

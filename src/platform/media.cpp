@@ -66,6 +66,15 @@ void name_the_game(const std::string& name) {
     SDL_SetHintWithPriority(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, ("Playing " + name).c_str(), SDL_HINT_DEFAULT);
 }
 
+namespace {
+bool memory_asked_for = false;
+}  // namespace
+
+void draw_in_memory() {
+    memory_asked_for = true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
 void start() {
     // All before SDL_Init: the hints must precede the first window surface
     // and the start of video.
@@ -79,7 +88,8 @@ void start() {
     // Without a display SDL falls back to drawing into memory, and the game
     // would run where nobody sees it; only a deliberate choice may do that.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    const bool asked_for = memory_asked_for || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    if ((driver == "offscreen" || driver == "dummy") && !asked_for) {
         throw std::runtime_error("No display to open the game window on");
     }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {

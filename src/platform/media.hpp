@@ -38,8 +38,13 @@ void leave_screensaver_to_the_game();
 // screensaver hold, the sound stream). Before `start` or after, before the
 // audio opens.
 void name_the_game(const std::string& name);
+// Asks for a window drawn in memory only (SDL's offscreen video driver),
+// whatever the display: a replay played as fast as it goes shows nothing.
+// Before `start`.
+void draw_in_memory();
 // Starts video, joysticks, pictures and fonts; throws when SDL cannot start or
-// would only draw into memory without SDL_VIDEODRIVER asking for that.
+// would only draw into memory without SDL_VIDEODRIVER or draw_in_memory
+// asking for that.
 void start();
 // Shuts down what `start` started.
 void stop();
