@@ -7,6 +7,7 @@
 
 #include "level/check.hpp"
 #include "level/fairness.hpp"
+#include "level/puzzles.hpp"
 #include "level/room_model.hpp"
 #include "level/softlock.hpp"
 #include "level/solve.hpp"
@@ -37,6 +38,12 @@ commands:
                    a rule not enforced only warns
       --enforce RULE[=FLOORS]   report RULE as errors (on the floors named,
                    comma-separated); "all" for every rule; may be repeated
+      --path FLOOR=ROOM,ROOM,...  the floor's critical path as its design
+                   names it, in place of the solver's route; may be repeated
+  rooms DIR        every room as a 13 x 9 grid of characters, floor by floor
+  puzzles SEED [COUNT [W H]]   search for movable-stone puzzles no push can
+                   spoil, in a zone of W x H tiles (6 4) walled but for its
+                   entrance: at least five pushes, two stones
   format FILE...   rewrite room files in the one canonical form (the words of
                    a line one blank apart, "\n" line ends, comments as written,
                    single blank lines)
@@ -99,6 +106,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out) {
     }
     bool describe = false, check_only = false;
     Enforced enforced;
+    Paths paths;
     std::vector<std::string> operands;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -122,17 +130,43 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out) {
             } catch (const std::invalid_argument& e) {
                 return refuse(out, e.what());
             }
+        } else if (command == "fairness" && arg == "--path") {
+            if (++i == args.size() || args[i].find('=') == std::string::npos)
+                return refuse(out, "--path needs FLOOR=ROOM,ROOM,...");
+            const std::string floor = args[i].substr(0, args[i].find('='));
+            std::vector<std::string>& rooms = paths[floor];
+            rooms.clear();
+            std::stringstream list(args[i].substr(args[i].find('=') + 1));
+            for (std::string room; std::getline(list, room, ',');)
+                if (!room.empty()) rooms.push_back(room);
+            if (rooms.empty()) return refuse(out, "--path needs FLOOR=ROOM,ROOM,...");
         } else if (is_option(arg)) {
             return refuse(out, "unknown option " + arg + " for " + command);
         } else {
             operands.push_back(arg);
         }
     }
+    if (command == "puzzles") {
+        std::vector<int> numbers;
+        for (const std::string& operand : operands) {
+            if (operand.empty() || operand.find_first_not_of("0123456789") != std::string::npos || operand.size() > 9)
+                return refuse(out, "puzzles wants whole numbers: SEED [COUNT [W H]]");
+            numbers.push_back(std::stoi(operand));
+        }
+        if (numbers.empty() || numbers.size() == 3 || numbers.size() > 4)
+            return refuse(out, "puzzles wants SEED [COUNT [W H]]");
+        if (numbers.size() == 4 && (numbers[2] < 2 || numbers[2] > 10 || numbers[3] < 2 || numbers[3] > 6))
+            return refuse(out, "a puzzle's zone is 2 to 10 tiles wide and 2 to 6 high");
+        const auto lines = find_puzzles(static_cast<unsigned>(numbers[0]), numbers.size() > 1 ? numbers[1] : 1,
+                                        numbers.size() == 4 ? numbers[2] : 6, numbers.size() == 4 ? numbers[3] : 4);
+        return print(out, lines, 0);
+    }
     if (command == "format") {
         if (operands.empty()) return refuse(out, "format needs the room files to lay out");
         return format(operands, check_only, out);
     }
-    if (command != "check" && command != "solve" && command != "softlock" && command != "fairness")
+    if (command != "check" && command != "solve" && command != "softlock" && command != "fairness" &&
+        command != "rooms")
         return refuse(out, is_option(command) ? "unknown option " + command : "unknown command " + command);
     if (operands.size() != 1) return refuse(out, command + " needs one dungeon folder");
     if (!std::filesystem::is_directory(operands[0])) {
@@ -149,9 +183,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out) {
         return print(out, r.lines, r.errors);
     }
     if (command == "fairness") {
-        const Report r = fairness(floors, enforced);
+        const Report r = fairness(floors, enforced, paths);
         return print(out, r.lines, r.errors);
     }
+    if (command == "rooms") return print(out, room_grids(floors), 0);
     const SolveReport r = solve(floors, !describe);
     return print(out, r.lines, r.errors);
 }

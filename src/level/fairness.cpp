@@ -269,7 +269,36 @@ void enforce(Enforced& enforced, const std::string& value) {
     }
 }
 
-Report fairness(const Floors& floors, const Enforced& enforced) {
+namespace {
+
+// The rooms of a path with the tile the player enters each by (the start
+// tile for the first); nothing when two rooms of it are not joined by a door.
+Visits path_entries(const std::vector<Room>& rooms, const std::vector<std::string>& path) {
+    const auto find = [&](const std::string& name) -> const Room* {
+        const Room* found = nullptr;
+        for (const Room& r : rooms)
+            if (r.name == name) found = &r;
+        return found;
+    };
+    std::vector<std::pair<std::string, Tile>> out;
+    const Room* first = find(path.at(0));
+    if (first == nullptr || first->of("PLAYER").empty()) return std::nullopt;
+    out.emplace_back(path[0], first->of("PLAYER")[0]->at);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Room* from = find(path[i - 1]);
+        const Thing* door = nullptr;
+        for (const Thing& d : from ? from->doors : std::vector<Thing>{})
+            if (!door && d.target == path[i]) door = &d;
+        if (door == nullptr || find(path[i]) == nullptr) return std::nullopt;
+        if (std::none_of(out.begin(), out.end(), [&](const auto& o) { return o.first == path[i]; }))
+            out.emplace_back(path[i], arrival(door->centre));
+    }
+    return out;
+}
+
+}  // namespace
+
+Report fairness(const Floors& floors, const Enforced& enforced, const Paths& paths) {
     std::vector<std::string> errors, warnings, no_route;
     std::vector<std::string> names;
     for (const auto& [name, rooms] : floors) names.push_back(name);
@@ -277,17 +306,23 @@ Report fairness(const Floors& floors, const Enforced& enforced) {
         std::vector<const Room*> rooms;
         std::size_t players = 0;
         for (const Room& r : given) rooms.push_back(&r), players += r.of("PLAYER").size();
-        std::optional<Route> route;
-        if (players == 1) {
-            try {
-                route = solve_floor(name, given, names);
-            } catch (const SolveError&) {
-                // A room too big to search has no route here; the solver names it.
-            }
-        }
-        if (!route) no_route.push_back("warning: floor " + name + " has no route; the path rules were skipped");
         Visits visits;
-        if (route) visits = route->first_entries();
+        const auto declared = paths.find(name);
+        if (declared != paths.end()) {
+            visits = path_entries(given, declared->second);
+            if (!visits) errors.push_back("floor " + name + ": the critical path passes between rooms without a door");
+        } else {
+            std::optional<Route> route;
+            if (players == 1) {
+                try {
+                    route = solve_floor(name, given, names);
+                } catch (const SolveError&) {
+                    // A room too big to search has no route here; the solver names it.
+                }
+            }
+            if (!route) no_route.push_back("warning: floor " + name + " has no route; the path rules were skipped");
+            if (route) visits = route->first_entries();
+        }
         for (const std::string& rule : FAIRNESS_RULES) {
             const auto scope = enforced.find(rule);
             const bool strict = scope != enforced.end() && (!scope->second || scope->second->count(name));

@@ -34,6 +34,10 @@ using Enforced = std::map<std::string, std::optional<std::set<std::string>>>;
 // "RULE" or "RULE=F1,F2" or "all"; throws std::invalid_argument for a rule that does not exist.
 void enforce(Enforced& enforced, const std::string& value);
 
-Report fairness(const Floors& floors, const Enforced& enforced);
+// A floor's critical path as its design names it, room by room; it takes the
+// place of the solver's route on that floor.
+using Paths = std::map<std::string, std::vector<std::string>>;
+
+Report fairness(const Floors& floors, const Enforced& enforced, const Paths& paths = {});
 
 }  // namespace level

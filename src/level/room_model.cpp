@@ -218,6 +218,44 @@ Floors load(const std::string& level_dir) {
     return floors;
 }
 
+std::vector<std::string> room_grids(const Floors& floors) {
+    static const std::map<std::string, char> CHARS = {
+        {"ENTITY STONE", 'S'}, {"ENTITY BREAKABLE", 'B'}, {"ENTITY MOVEABLE", 'M'}, {"ITEM KEY", 'k'},
+        {"ITEM BOSSKEY", 'K'}, {"ITEM HPUP", 'h'},        {"ITEM DMGUP", 'd'},      {"ITEM SPDUP", 'f'},
+        {"ITEM BOMB", 'b'},    {"ENEMY SABER", 's'},      {"ENEMY ARCHER", 'a'},    {"ENEMY SHIELDER", 'z'},
+    };
+    std::vector<std::string> lines;
+    for (const auto& [floor, rooms] : floors) {
+        std::vector<const Room*> sorted;
+        for (const Room& r : rooms) sorted.push_back(&r);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Room* a, const Room* b) { return a->name < b->name; });
+        for (const Room* r : sorted) {
+            std::vector<std::string> grid(H, std::string(W, '.'));
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if (on_ring({x, y})) grid[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
+            const auto at = [&](Tile t) -> char& {
+                return grid[static_cast<std::size_t>(t.y)][static_cast<std::size_t>(t.x)];
+            };
+            for (const Thing& d : r->doors)
+                at(d.centre) = d.kind == "BOSSDOOR" ? 'B'
+                               : d.count <= 0       ? '='
+                               : d.count > 9        ? '9'
+                                                    : static_cast<char>('0' + d.count);
+            for (const Thing& t : r->things) {
+                if (t.kind == "BACKGROUND" || t.kind == "DOOR" || t.kind == "BOSSDOOR") continue;
+                if (t.kind == "PLAYER") at(t.at) = 'P';
+                else if (t.kind == "STAIR") at(t.at) = t.target == "exit" ? 'X' : 'T';
+                else if (CHARS.count(t.kind + " " + t.sub)) at(t.at) = CHARS.at(t.kind + " " + t.sub);
+            }
+            lines.push_back(floor + "/" + r->name + " " + r->music);
+            lines.insert(lines.end(), grid.begin(), grid.end());
+            lines.push_back("");
+        }
+    }
+    return lines;
+}
+
 std::string canonical(std::string_view text) {
     static constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());

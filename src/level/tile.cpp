@@ -16,7 +16,15 @@ Tile arrival(Tile centre) {
     return {centre.x, 0};
 }
 
-std::string show(Tile t) { return "(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")"; }
+std::string show(Tile t) {
+    // Built by appending: GCC 12 warns of overlapping copies in "(" + std::to_string(x) at -O2.
+    std::string out = "(";
+    out += std::to_string(t.x);
+    out += ", ";
+    out += std::to_string(t.y);
+    out += ")";
+    return out;
+}
 
 Tile least(const TileSet& set) {
     for (int c = 0; c < CELLS; ++c)
