@@ -235,7 +235,7 @@ web-deps:
 web-test-deps: test-deps web-deps
 	$(call install_missing,$(WEB_TEST_PACKAGES))
 
-# The game as a web page in build-web/site/ (README: "Play in the browser").
+# The game as a web page in build-web/site/ (docs/building.md: "The browser").
 # Compiled and linked for size: a page downloads the whole program first.
 web: web-deps
 	$(WEB_ENV) tools/ports/build_deps.sh web $(WEB_PORTS)
