@@ -287,8 +287,9 @@ Visits path_entries(const std::vector<Room>& rooms, const std::vector<std::strin
     for (std::size_t i = 1; i < path.size(); ++i) {
         const Room* from = find(path[i - 1]);
         const Thing* door = nullptr;
-        for (const Thing& d : from ? from->doors : std::vector<Thing>{})
-            if (!door && d.target == path[i]) door = &d;
+        if (from != nullptr)
+            for (const Thing& d : from->doors)
+                if (!door && d.target == path[i]) door = &d;
         if (door == nullptr || find(path[i]) == nullptr) return std::nullopt;
         if (std::none_of(out.begin(), out.end(), [&](const auto& o) { return o.first == path[i]; }))
             out.emplace_back(path[i], arrival(door->centre));

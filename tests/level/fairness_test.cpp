@@ -92,3 +92,17 @@ TEST(LevelFairness, ARuleNotEnforcedOnAFloorOnlyWarns) {
     EXPECT_TRUE(says(report.lines, "rules enforced: first-fight=01: OK"));
     EXPECT_THROW(level::enforce(enforced, "no-such-rule"), std::invalid_argument);
 }
+
+// The design scripts check a floor along the critical path they name; a path
+// that steps between rooms without a door is refused.
+TEST(LevelFairness, ADeclaredPathTakesThePlaceOfTheSolversRoute) {
+    Files files = two_rooms("", "ENEMY SABER 8 2\nENEMY SABER 8 6\nENEMY SABER 4 6\n");
+    files.emplace_back("00/room02.lvl", "BACKGROUND default\n");
+    level::Enforced enforced;
+    level::enforce(enforced, "all");
+    const level::Report along = level::fairness(floors_of(files), enforced, {{"00", {"room00", "room01"}}});
+    EXPECT_TRUE(says(along.lines, "ERROR: [first-fight] floor 00: room room01, the first fight"));
+    const level::Report skipping = level::fairness(floors_of(files), enforced, {{"00", {"room00", "room02"}}});
+    EXPECT_TRUE(says(skipping.lines, "ERROR: floor 00: the critical path passes between rooms without a door"));
+    EXPECT_FALSE(says(skipping.lines, "[first-fight]"));
+}

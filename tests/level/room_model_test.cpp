@@ -93,3 +93,23 @@ TEST(LevelRoomModel, ShippedRoomsAreCanonical) {
     }
     EXPECT_GT(rooms, 0);
 }
+
+TEST(LevelRoomModel, RoomsAreDrawnAsGridsOfCharacters) {
+    level::Floors floors;
+    floors["00"].push_back(
+        level::read_room("00", "room01.lvl",
+                         "BACKGROUND default\nMUSIC boss\nDOOR TOP room00 2\nBOSSDOOR LEFT room02 1\nPLAYER 1 1\n"
+                         "STAIR 11 7 exit\nENTITY MOVEABLE 2 1\nITEM KEY 3 1\nENEMY SHIELDER 4 1\n"));
+    const std::vector<std::string> expected = {"00/room01 boss",
+                                               "######2######",
+                                               "#PMkz.......#",
+                                               "#...........#",
+                                               "#...........#",
+                                               "B...........#",
+                                               "#...........#",
+                                               "#...........#",
+                                               "#..........X#",
+                                               "#############",
+                                               ""};
+    EXPECT_EQ(level::room_grids(floors), expected);
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Check that the committed room files are exactly what the design scripts write.
 
-    /usr/bin/python3 tools/dungeon/check_generated.py [--levels DIR]
+    /usr/bin/python3 tools/dungeon/check_generated.py [--levels DIR] [--levels-tool TOOL]
 
 Runs build.py into a scratch folder and compares every room file, byte for
 byte, with res/lvl/ (a room edited by hand, or a script changed without
@@ -48,10 +48,12 @@ def compare(made, committed):
 def main(argv):
     parser = argparse.ArgumentParser(description="Compare res/lvl with a fresh build of the floors.")
     parser.add_argument("--levels", default=LEVELS, help="the committed level directory (default: res/lvl)")
+    parser.add_argument("--levels-tool", help="the level tool build.py checks with (telmarch-levels)")
     args = parser.parse_args(argv)
+    tool = ["--levels-tool", args.levels_tool] if args.levels_tool else []
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "lvl")
-        build = subprocess.run([sys.executable, os.path.join(HERE, "build.py"), "--out", out],
+        build = subprocess.run([sys.executable, os.path.join(HERE, "build.py"), "--out", out] + tool,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if build.returncode != 0:
             print(build.stdout, end="", flush=True)

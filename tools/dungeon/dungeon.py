@@ -1,4 +1,4 @@
-"""Room-file writer and fairness checks for the dungeon's design scripts.
+"""Room-file writer for the dungeon's design scripts.
 
 A room is drawn as its 11 x 7 inside (the wall ring is implied) with one
 character per tile:
@@ -9,18 +9,17 @@ character per tile:
     d  damage upgrade   f  speed upgrade  b  bomb
 
 Doors are added per floor with `link`, which writes both sides of a pair.
-`Floor.write` writes one room file per room; `Floor.check` reads them back
-with the level tools' room reader and applies the level checker's placement
-rules and the fairness rules (tools/levels) along the floor's critical path.
+`Floor.write` writes one room file per room. The level rules are the level
+tool's (telmarch-levels, src/level): build.py has it check what the scripts
+write, along each floor's critical path (`Floor.path`).
 """
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
-
-import check_levels  # noqa: E402
-import fairness  # noqa: E402
-import levelmodel as lm  # noqa: E402
+# A door's side: the side of the door back, its centre in the wall ring and
+# the tile in front of it inside the room, as the room files place doors.
+OPPOSITE = {"TOP": "BOTTOM", "BOTTOM": "TOP", "LEFT": "RIGHT", "RIGHT": "LEFT"}
+CENTRE = {"TOP": (6, 0), "BOTTOM": (6, 8), "LEFT": (0, 4), "RIGHT": (12, 4)}
+FRONT = {"TOP": (6, 1), "BOTTOM": (6, 7), "LEFT": (1, 4), "RIGHT": (11, 4)}
 
 ENTITY = {"S": "STONE", "B": "BREAKABLE", "M": "MOVEABLE"}
 ITEM = {"k": "KEY", "K": "BOSSKEY", "h": "HPUP", "d": "DMGUP", "f": "SPDUP", "b": "BOMB"}
@@ -103,41 +102,33 @@ class Floor:
 
     def link(self, a, side, b, count=0, boss=False):
         kw = "BOSSDOOR" if boss else "DOOR"
-        back = lm.SIDES[side].opposite
+        back = OPPOSITE[side]
         for r, s, t in ((a, side, b), (b, back, a)):
             if s in self.rooms[r].doors:
                 raise SystemExit("%s has two %s doors" % (r, s))
             self.rooms[r].doors[s] = (t, kw, count)
 
-    def write(self):
-        os.makedirs(self.dir, exist_ok=True)
-        for f in os.listdir(self.dir):
-            os.remove(os.path.join(self.dir, f))
+    def write(self, directory=None):
+        """Writes the room files into the floor's folder (or `directory`)."""
+        directory = directory or self.dir
+        os.makedirs(directory, exist_ok=True)
+        for f in os.listdir(directory):
+            os.remove(os.path.join(directory, f))
         for r in self.rooms.values():
-            with open(os.path.join(self.dir, r.name + ".lvl"), "w", encoding="utf-8") as fh:
+            with open(os.path.join(directory, r.name + ".lvl"), "w", encoding="utf-8") as fh:
                 fh.write(r.text())
 
     # ------------------------------------------------------------ checks
 
-    def parsed(self):
-        """The rooms as the level tools read their files."""
-        return [lm.parse_room(self.name, r.name + ".lvl", r.text().encode("utf-8"))
-                for r in self.rooms.values()]
-
     def check(self):
-        rooms = self.parsed()
-        errors = []
-        for r in rooms:
-            check_levels.check_placement(r)
-            errors += r.errors
-            if not r.of("ENTITY") and not r.of("STAIR"):
-                errors.append("%s: a room without stones looks like every other bare room" % r.name)
-        entries = lm.route_entries(rooms, self.path) if self.path else None
-        if self.path and entries is None:
-            errors.append("floor %s: the critical path passes between rooms without a door" % self.name)
-        visits = fairness.first_entries(entries) if entries else None
-        rules, _ = fairness.check_rules(self.name, rooms, visits, {rule: None for rule in fairness.RULES})
-        return errors + rules
+        """What the design asks beyond the level rules, which build.py has
+        the level tool check."""
+        return ["%s: a room without stones looks like every other bare room" % r.name
+                for r in self.rooms.values() if not r.of("SBMT")]
+
+    def path_option(self):
+        """The floor's critical path as the level tool's fairness check takes it."""
+        return "%s=%s" % (self.name, ",".join(self.path))
 
     def table(self):
         count = lambda c: sum(len(r.of(c)) for r in self.rooms.values())
@@ -203,6 +194,19 @@ def _motif(rng, kind):
     return {(x, y) for x, y in st if 1 <= x <= 11 and 1 <= y <= 7}
 
 
+def _joined(free):
+    """Every one of the free tiles can be walked to from every other."""
+    free = set(free)
+    seen, todo = set(), [next(iter(free))]
+    while todo:
+        t = todo.pop()
+        if t in seen or t not in free:
+            continue
+        seen.add(t)
+        todo += [(t[0] + 1, t[1]), (t[0] - 1, t[1]), (t[0], t[1] + 1), (t[0], t[1] - 1)]
+    return len(seen) == len(free)
+
+
 MOTIFS = ("lattice", "walls", "ring", "mirror", "diagonal", "columns")
 
 
@@ -213,15 +217,14 @@ def make_room(rng, doors, enemies="", items="", motif=None, cracked=0.0):
     for _ in range(500):
         kind = motif or rng.choice(MOTIFS)
         st = _motif(rng, kind)
-        fronts = {lm.SIDES[s].front for s in doors}
+        fronts = {FRONT[s] for s in doors}
         st -= fronts
         if not st:
             continue
         free = [(x, y) for x in range(1, 12) for y in range(1, 8) if (x, y) not in st]
-        seen = lm.flood(free[0], lambda t: lm.on_grid(t) and not lm.on_ring(*t) and t not in st)
-        if len(seen) != len(free):
+        if not _joined(free):
             continue
-        centres = [lm.SIDES[s].centre for s in doors]
+        centres = [CENTRE[s] for s in doors]
         spots = [t for t in free if t not in fronts
                  and all(abs(t[0] - c[0]) + abs(t[1] - c[1]) > 3 for c in centres)]
         others = [t for t in free if t not in fronts]
