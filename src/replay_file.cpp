@@ -62,8 +62,10 @@ std::string bits_of(double value) {
 }
 
 std::string pad_token(std::size_t index, const PadState& state) {
-    return "p" + std::to_string(index) + ":" + std::to_string(state.hat_x) + "," + std::to_string(state.hat_y) + "," +
-           bits_of(state.axis_x) + "," + bits_of(state.axis_y);
+    std::ostringstream token;
+    token << 'p' << index << ':' << state.hat_x << ',' << state.hat_y << ',' << bits_of(state.axis_x) << ','
+          << bits_of(state.axis_y);
+    return token.str();
 }
 
 std::string event_token(const RawEvent& event) {
@@ -128,7 +130,12 @@ std::optional<T> number(std::string_view text, int base = 10) {
     return value;
 }
 
-std::string quoted(const std::string& text) { return "'" + file_check::readable(text, 40) + "'"; }
+std::string quoted(const std::string& text) {
+    std::string result(1, '\'');
+    result += file_check::readable(text, 40);
+    result += '\'';
+    return result;
+}
 
 // Whole numbers within what a frame or a window may hold.
 int bounded(const Lines& lines, std::string_view text, int low, int high, const std::string& what) {

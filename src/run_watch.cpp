@@ -69,7 +69,7 @@ std::string RunWatch::summary(const std::string& how) const {
     return "Game time " + time_text(play_ms_, 3) + ", " +
            counted(static_cast<long long>(rooms_.size()), "room", "rooms") + " and " +
            counted(static_cast<long long>(floors_.size()), "floor", "floors") + " reached, " +
-           counted(lives_lost_, "life", "lives") + " lost, ended " + how;
+           counted(lives_lost_, "life", "lives") + " lost (" + counted(deaths_, "death", "deaths") + "), ended " + how;
 }
 
 std::string RunWatch::splits() const {

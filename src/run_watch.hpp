@@ -21,7 +21,7 @@ public:
     // How the run ended, once the game stopped: "at the exit stair", "at the
     // menu's exit" or "by quitting".
     static std::string ending(const Game& game);
-    // "Game time 1:02.345, 7 rooms and 2 floors reached, 3 lives lost, ended at the exit stair"
+    // "Game time 1:02.345, 7 rooms and 2 floors reached, 9 lives lost (1 death), ended at the exit stair"
     std::string summary(const std::string& how) const;
     // "Run 5:12.3 - floor 00 1:02.1, floor 01 4:10.2 - 1.5 hearts lost, 1 death"
     std::string splits() const;

@@ -5,6 +5,9 @@
 #include "base/sprite.hpp"
 #include "platform/directory.hpp"
 #include "base/res.hpp"
+#include "build_info.hpp"
+#include "run_watch.hpp"
+#include "state_hash.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -46,6 +49,13 @@ std::string GameHarness::default_resource_root() {
 void GameHarness::load() { game_->load(); }
 
 void GameHarness::step(std::vector<RawEvent> events, std::set<KeyboardKey> held, int delta_t) {
+    if (writer_) {
+        replay::Frame frame;
+        frame.delta_t = delta_t;
+        frame.events = events;
+        for (const KeyboardKey key : held) frame.held |= replay::bit_of(key);
+        writer_->frame(frame);
+    }
     input.events = std::move(events);
     input.held = std::move(held);
     game_->context.delta_t = delta_t;
@@ -53,6 +63,24 @@ void GameHarness::step(std::vector<RawEvent> events, std::set<KeyboardKey> held,
     game_->update();
     game_->render();
     game_->use_idle_time();
+    if (writer_) {
+        recorded_ms_ += delta_t;
+        if (recorded_ms_ / 1000 > (recorded_ms_ - delta_t) / 1000) writer_->check(state_hash(*game_));
+    }
+}
+
+void GameHarness::record_to(std::ostream& out, std::uint64_t seed) {
+    const std::pair<int, int> size = render_context->window_size;
+    writer_ = std::make_unique<replay::Writer>(
+        out, replay::Header{replay::FORMAT, build_info::VERSION, replay::data_digest(res::RESOURCE_DIR), seed,
+                            size.first, size.second});
+    writer_->pad_count(input.joystick_count());
+    recorded_ms_ = 0;
+}
+
+void GameHarness::end_recording() {
+    if (writer_) writer_->end({state_hash(*game_), RunWatch::ending(*game_)});
+    writer_.reset();
 }
 
 void GameHarness::hold(std::set<KeyboardKey> held, int frames, int delta_t) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,6 +10,7 @@
 #include "game.hpp"
 #include "harness/fakes.hpp"
 #include "render_context.hpp"
+#include "replay_file.hpp"
 
 // Plays real scenes frame by frame: each step feeds chosen events, held keys
 // and a chosen delta_t into the game, then updates and draws one frame.
@@ -35,8 +38,18 @@ public:
     }
     // Frames with nothing reported, long enough for the window to come to rest.
     void settle() { hold({}, 200); }
-    // Switches straight to a floor, as a stair or the menu would.
+    // Switches straight to a floor, as a stair or the menu would. No input
+    // does that: a run being recorded cannot replay after it.
     void enter_floor(const std::string& name);
+
+    // Writes every frame stepped from here on as `telmarch --replay` plays
+    // it, from the main menu: call it after `load` and before the first
+    // step. `seed` is the one Random was seeded with before the harness
+    // was made. The game's state is checked every second of frames.
+    void record_to(std::ostream& out, std::uint64_t seed);
+    // The recording's last line, once the game has ended (or the run stops).
+    void end_recording();
+    bool recording() const { return writer_ != nullptr; }
 
     Game& game() { return *game_; }
     Context& context() { return game_->context; }
@@ -51,4 +64,6 @@ public:
 
 private:
     std::unique_ptr<Game> game_;
+    std::unique_ptr<replay::Writer> writer_;
+    long long recorded_ms_ = 0;
 };

@@ -4,7 +4,11 @@
 //
 //   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
 //                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field]
-//                        [--shots DIR --shot-rooms FLOOR/ROOM,... [--shot-after MS]]
+//                        [--shots DIR --shot-rooms FLOOR/ROOM,... [--shot-after MS]] [--record FILE]
+//
+// With --record it writes the run as `telmarch --replay FILE` plays it: the
+// whole dungeon from the menu, so not with --floor, and a death is retried
+// only on floor 00, whose start the menu's choice reaches.
 //
 // With --floor it plays that floor alone, from its own start (each floor's
 // player starts afresh), after the menu's choice. When the player dies, the
@@ -66,6 +70,7 @@ struct Options {
     std::string only_floor;
     int tries = 1;
     Shots shots;
+    std::string record;
 };
 
 int play(const std::string& routes_path, const Options& o) {
@@ -78,6 +83,18 @@ int play(const std::string& routes_path, const Options& o) {
     Random::seed(o.seed);
     GameHarness harness;
     harness.load();
+    std::ofstream recording;
+    if (!o.record.empty()) {
+        if (!only_floor.empty()) throw std::runtime_error("--record plays the whole dungeon: not with --floor");
+        recording.open(o.record, std::ios::binary | std::ios::trunc);
+        if (!recording) throw std::runtime_error("Cannot write the recording to " + o.record);
+        harness.record_to(recording, o.seed);
+    }
+    // The recording ends however the run does.
+    struct EndRecording {
+        GameHarness& harness;
+        ~EndRecording() { harness.end_recording(); }
+    } end_recording{harness};
     RoutePlayer player(harness, o.frame_ms);
     player.verbose = o.verbose;
     player.open_field = o.open_field;
@@ -104,6 +121,11 @@ int play(const std::string& routes_path, const Options& o) {
                 std::cout << "Death " << deaths << " on floor " << route.floor << ": " << death.what() << std::endl;
                 print_hearts(route.floor, player.figures());
                 if (attempt >= o.tries) throw;
+                if (harness.recording() && route.floor != "00") {
+                    throw std::runtime_error("a death on floor " + route.floor +
+                                             " is retried from the floor's start, which no input reaches: "
+                                             "the recording would not replay");
+                }
                 player.start_from_menu(o.entry);
                 if (route.floor != "00") harness.enter_floor(route.floor);
             }
@@ -156,6 +178,7 @@ int main(int argc, char** argv) {
         else if (option == "--frame-ms" && has_value) o.frame_ms = std::stoi(argv[++i]);
         else if (option == "--floor" && has_value) o.only_floor = argv[++i];
         else if (option == "--tries" && has_value) o.tries = std::stoi(argv[++i]);
+        else if (option == "--record" && has_value) o.record = argv[++i];
         else if (option == "--shots" && has_value) o.shots.dir = argv[++i];
         else if (option == "--shot-after" && has_value) o.shots.after_ms = std::stoi(argv[++i]);
         else if (option == "--shot-rooms" && has_value) {
