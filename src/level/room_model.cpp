@@ -250,6 +250,8 @@ std::vector<std::string> room_grids(const Floors& floors) {
             }
             lines.push_back(floor + "/" + r->name + " " + r->music);
             lines.insert(lines.end(), grid.begin(), grid.end());
+            for (const Thing& d : r->doors)
+                lines.push_back("door " + d.sub + " " + d.kind + " " + d.target + " " + std::to_string(d.count));
             lines.push_back("");
         }
     }

@@ -85,10 +85,10 @@ using Floors = std::map<std::string, std::vector<Room>>;
 Floors load(const std::string& level_dir);
 
 // Every room as a 13 x 9 grid of characters, for a designer's eyes and the
-// map drawing: a header line "FLOOR/ROOM MUSIC", then one line a row, then
-// an empty line. # wall, . floor, doors = (open), 1-9 (keys), B (boss door);
-// P player, X exit stair, T stair, S stone, B cracked, M movable, k key,
-// K boss key, h heart, d damage, f speed, b bomb, s saber, a archer, z shielder.
+// map drawing: a header line "FLOOR/ROOM MUSIC", then one line a row, a line
+// "door SIDE DOOR|BOSSDOOR ROOM KEYS" for each door, then an empty line. # wall, . floor, doors = (open), 1-9 (keys), B
+// (boss door); P player, X exit stair, T stair, S stone, B cracked, M movable, k key, K boss key, h heart, d damage, f
+// speed, b bomb, s saber, a archer, z shielder.
 std::vector<std::string> room_grids(const Floors& floors);
 
 // A room file's text in one stable form: no byte-order mark, "\n" line ends,

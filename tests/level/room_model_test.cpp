@@ -110,6 +110,8 @@ TEST(LevelRoomModel, RoomsAreDrawnAsGridsOfCharacters) {
                                                "#...........#",
                                                "#..........X#",
                                                "#############",
+                                               "door TOP DOOR room00 2",
+                                               "door LEFT BOSSDOOR room02 1",
                                                ""};
     EXPECT_EQ(level::room_grids(floors), expected);
 }

@@ -9,20 +9,25 @@ between rooms, marked with their lock (1, 2, 3 keys; B the boss door). The
 solver's critical path is drawn in orange: the rooms in the order the route
 first enters them, and the doors it passes.
 
+The rooms and the route come from the level tool (telmarch-levels rooms and
+solve), so this script draws and nothing more.
+
 Usage (or `make maps`):
-    /usr/bin/python3 tools/levels/draw_maps.py [LEVEL_DIR [OUT_DIR]]
+    /usr/bin/python3 tools/levels/draw_maps.py [--levels-tool TOOL] [LEVEL_DIR [OUT_DIR]]
 """
 
 import argparse
 import os
 import re
+import subprocess
 import sys
+from collections import namedtuple
 
 from PIL import Image, ImageDraw, ImageFont
 
-import levelmodel as lm
-import solver
-from levelmodel import H, W
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+W, H = 13, 9
 T = 8                        # pixels per tile in a room's picture
 ROOM_W, ROOM_H = W * T, H * T
 CELL_W, CELL_H = ROOM_W + 56, ROOM_H + 64
@@ -51,6 +56,85 @@ COLOURS = {
     ("STAIR", None): (255, 255, 255),
 }
 SIDE_STEP = {"TOP": (0, -1), "BOTTOM": (0, 1), "LEFT": (-1, 0), "RIGHT": (1, 0)}
+
+
+# What the level tool's room grids draw each thing as (telmarch-levels --help).
+GRID_CHARS = {
+    "S": ("ENTITY", "STONE"), "B": ("ENTITY", "BREAKABLE"), "M": ("ENTITY", "MOVEABLE"),
+    "k": ("ITEM", "KEY"), "K": ("ITEM", "BOSSKEY"), "h": ("ITEM", "HPUP"), "d": ("ITEM", "DMGUP"),
+    "f": ("ITEM", "SPDUP"), "b": ("ITEM", "BOMB"), "s": ("ENEMY", "SABER"), "a": ("ENEMY", "ARCHER"),
+    "z": ("ENEMY", "SHIELDER"), "P": ("PLAYER", None), "X": ("STAIR", None), "T": ("STAIR", None),
+}
+CENTRES = {"TOP": (6, 0), "BOTTOM": (6, 8), "LEFT": (0, 4), "RIGHT": (12, 4)}
+Door = namedtuple("Door", "side kind target count centre")
+Thing = namedtuple("Thing", "kind sub at")
+
+
+class Room:
+    def __init__(self, name):
+        self.name = name
+        self.doors = {}        # side -> Door
+        self.sprites = []      # [Thing]
+
+    def of(self, kind, sub=None):
+        return [s for s in self.sprites if s.kind == kind and (sub is None or s.sub == sub)]
+
+
+def on_ring(x, y):
+    return x == 0 or y == 0 or x == W - 1 or y == H - 1
+
+
+def read_rooms(tool, level_dir):
+    """{floor: [Room]} as `telmarch-levels rooms` draws them."""
+    out = subprocess.run([tool, "rooms", level_dir], stdout=subprocess.PIPE, text=True, check=True).stdout
+    floors = {}
+    for block in out.strip("\n").split("\n\n"):
+        lines = block.split("\n")
+        floor, name = lines[0].split(" ")[0].split("/")
+        room = Room(name)
+        for y, row in enumerate(lines[1:1 + H]):
+            for x, ch in enumerate(row):
+                if not on_ring(x, y) and ch in GRID_CHARS:
+                    room.sprites.append(Thing(*GRID_CHARS[ch], (x, y)))
+        for line in lines[1 + H:]:
+            _, side, kind, target, count = line.split(" ")
+            room.doors[side] = Door(side, kind, target, int(count), CENTRES[side])
+        floors.setdefault(floor, []).append(room)
+    return floors
+
+
+Leg = namedtuple("Leg", "room exit_kind exit_to")
+
+
+class Route:
+    """A floor's route as `telmarch-levels solve` prints it."""
+
+    def __init__(self, legs):
+        self.legs = [Leg(room, to.split(":")[0], (to.split(":")[1],)) for room, _, to in legs]
+        moves = "".join(m for _, m, _ in legs)
+        self.steps = sum(moves.count(c) for c in "URDL")
+        self.pushes = sum(moves.count(c) for c in "urdl")
+        self.bombs = moves.count("B")
+
+    def first_visits(self):
+        out = []
+        for leg in self.legs:
+            if leg.room not in out:
+                out.append(leg.room)
+        return out
+
+
+def read_routes(tool, level_dir):
+    """{floor: Route} for every floor the solver finishes."""
+    run = subprocess.run([tool, "solve", level_dir], stdout=subprocess.PIPE, text=True)
+    routes, legs = {}, None
+    for line in run.stdout.splitlines():
+        words = line.split(" ")
+        if words[0] == "floor" and len(words) == 2:
+            legs = routes.setdefault(words[1], [])
+        elif words[0] == "leg" and legs is not None:
+            legs.append((words[1], words[4], words[5]))
+    return {f: Route(legs) for f, legs in routes.items()}
 
 
 def font(size):
@@ -105,7 +189,7 @@ def room_origin(cell):
 def draw_room(draw, room, x0, y0):
     for ty in range(H):
         for tx in range(W):
-            c = WALL if lm.on_ring(tx, ty) else FLOOR
+            c = WALL if on_ring(tx, ty) else FLOOR
             draw.rectangle([x0 + tx * T, y0 + ty * T, x0 + tx * T + T - 1, y0 + ty * T + T - 1],
                            fill=c)
     for d in room.doors.values():
@@ -224,28 +308,28 @@ def draw_floor(fname, rooms, route, out_path):
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Draw every floor as a map picture.")
-    lm.add_level_dir(parser)
-    parser.add_argument("out_dir", nargs="?", default=os.path.join(here, "..", "..", "docs", "maps"),
+    parser.add_argument("--levels-tool", default=os.environ.get("TELMARCH_LEVELS",
+                                                                os.path.join(SOURCE, "build", "telmarch-levels")),
+                        help="the level tool (default: $TELMARCH_LEVELS or build/telmarch-levels)")
+    parser.add_argument("level_dir", nargs="?", default=os.path.join(SOURCE, "res", "lvl"),
+                        help="the folder of floor directories (default: res/lvl)")
+    parser.add_argument("out_dir", nargs="?", default=os.path.join(SOURCE, "docs", "maps"),
                         help="where the pictures go (default: docs/maps)")
     args = parser.parse_args(argv)
     out_dir = os.path.normpath(args.out_dir)
-    floors = lm.load_or_say(args.level_dir)
-    if floors is None:
+    if not os.path.isdir(args.level_dir):
+        print("no level directory %s" % args.level_dir, flush=True)
         return 1
+    floors = read_rooms(args.levels_tool, args.level_dir)
+    routes = read_routes(args.levels_tool, args.level_dir)
     os.makedirs(out_dir, exist_ok=True)
     for old in os.listdir(out_dir):
         if re.match(r"^floor_.*\.png$", old) and old[6:-4] not in floors:
             os.remove(os.path.join(out_dir, old))
     for fname, rooms in floors.items():
-        if not rooms:
-            continue
-        route = None
-        if sum(len(r.of("PLAYER")) for r in rooms) == 1:
-            route = solver.solve_floor(fname, rooms, set(floors))
         path = os.path.join(out_dir, "floor_%s.png" % fname)
-        draw_floor(fname, rooms, route, path)
+        draw_floor(fname, rooms, routes.get(fname), path)
         print("wrote %s" % path, flush=True)
     return 0
 
