@@ -14,6 +14,9 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # What `make deb` needs: the package tools and debian/control's build-dependencies.
 DEB_PACKAGES := dpkg-dev debhelper lintian devscripts python3-debian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# The Python tools and checks are one package rooted here: `tests.xgame`,
+# `tools.sfx`, `ports.cut_font` and the rest import each other by those names.
+export PYTHONPATH := $(CURDIR)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 RUNS ?= 3
 # `make install PREFIX=/usr DESTDIR=/tmp/stage` installs below DESTDIR.
@@ -45,7 +48,7 @@ SURVEY_ARGS ?=
 SFX_CHECK_PACKAGES := xvfb xdotool vorbis-tools python3 python3-numpy
 
 # The browser build: Debian's Emscripten, the libraries it links built from
-# Debian's sources (tools/ports), and what cuts the font, renders and encodes
+# Debian's sources (ports), and what cuts the font, renders and encodes
 # the music and packs the data.
 WEB_PACKAGES := cmake make emscripten binaryen node-acorn dpkg-dev python3 python3-fonttools fonts-dotgothic16 zip \
 	python3-numpy vorbis-tools
@@ -60,7 +63,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 VERSION := $(shell sed -n 's/^project.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # The Windows release: cross-built with Debian's MinGW-w64 against libraries
-# built from Debian's source packages (tools/ports/), and its test under Wine.
+# built from Debian's source packages (ports/), and its test under Wine.
 WINDOWS_PACKAGES := cmake make python3 python3-fonttools dpkg-dev fonts-dotgothic16 debian-archive-keyring \
 	g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 WINDOWS_TEST_PACKAGES := wine wine64 xvfb openbox xdotool imagemagick
@@ -130,7 +133,7 @@ test: test-deps
 # Both fuzz targets over their corpus, then FUZZ_SECONDS of fresh input each;
 # findings land in build-fuzz/findings/.
 fuzz: fuzz-deps fuzz-build
-	tools/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 fuzz-build:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARCH_FUZZ=ON
@@ -158,7 +161,7 @@ bench-real: bench-deps bench-real-deps
 
 # Every sound effect heard in the real game (about 2.5 minutes): tools/sfx/README.md
 sfx-check: build sfx-check-deps
-	/usr/bin/python3 tools/sfx/verify_in_game.py --build build
+	/usr/bin/python3 tests/sound/verify_in_game.py --build build
 
 # The effects' figures (length, size, peak, loudness) measured into the table
 # of res/README.md; ctest's docs.sound_table fails while the table is behind.
@@ -223,8 +226,8 @@ deb: deb-deps
 
 deb-check: deb
 	lintian --pedantic --fail-on error,warning build-deb/telmarch_$(DEB_VERSION)_*.changes
-	tools/deb/hardening.sh build-deb/telmarch_$(DEB_VERSION)_*.deb
-	tools/deb/named_paths.sh build-deb/telmarch_$(DEB_VERSION)_*.deb
+	tests/deb/hardening.sh build-deb/telmarch_$(DEB_VERSION)_*.deb
+	tests/deb/named_paths.sh build-deb/telmarch_$(DEB_VERSION)_*.deb
 	@! tar -tf build-deb/telmarch_$(DEB_VERSION).tar.* | grep -E '/(build|build-[^/]*|obj-[^/]*|__pycache__)/|\.(deb|pyc)$$' || \
 		{ echo "The source package holds build output"; exit 1; }
 	@du -h build-deb/telmarch_$(DEB_VERSION).tar.*
@@ -238,9 +241,9 @@ web-test-deps: test-deps web-deps
 # The game as a web page in build-web/site/ (docs/building.md: "The browser").
 # Compiled and linked for size: a page downloads the whole program first.
 web: web-deps
-	$(WEB_ENV) tools/ports/build_deps.sh web $(WEB_PORTS)
+	$(WEB_ENV) ports/build_deps.sh web $(WEB_PORTS)
 	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/web/toolchain.cmake \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/web/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_PORTS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
 	@cd $(WEB_BUILD)/site && du -b index.html page.js page.css telmarch.js telmarch.wasm telmarch.data && \
@@ -264,24 +267,24 @@ web-test: web web-test-deps
 	$(WEB_NATIVE_SETUP)
 	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_screenshots
 	rm -rf $(WEB_BUILD)/native && cd $(WEB_NATIVE) && ./telmarch_screenshots $(CURDIR)/$(WEB_BUILD)/native 800 450 >/dev/null
-	/usr/bin/python3 tools/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test
+	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test
 
 # The headless play-through (ctest levels.play) built with em++ and run in
 # node, beside the native build's run of the same routes: both reach the exit
-# stair with the same figures on every floor (tools/web/README.md). The draws
+# stair with the same figures on every floor (tests/web/README.md). The draws
 # from a seed match the desktop's table too.
 WEB_PLAYTHROUGH := $(WEB_BUILD)/playthrough
 web-playthrough: web-deps test-deps
-	$(WEB_ENV) tools/ports/build_deps.sh web $(WEB_PORTS)
+	$(WEB_ENV) ports/build_deps.sh web $(WEB_PORTS)
 	$(WEB_ENV) cmake -S . -B $(WEB_PLAYTHROUGH) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
-		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/web/toolchain.cmake \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/web/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_PORTS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
 	$(WEB_ENV) cmake --build $(WEB_PLAYTHROUGH) -j $(JOBS) --target telmarch_playthrough telmarch_draw_table
 	node $(WEB_PLAYTHROUGH)/telmarch_draw_table.js | diff -u tests/data/draw_table.txt -
 	$(WEB_NATIVE_SETUP)
 	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_playthrough
 	/usr/bin/python3 tools/levels/solver.py --moves $(WEB_PLAYTHROUGH)/res/lvl > $(WEB_PLAYTHROUGH)/playthrough_routes.txt
-	/usr/bin/python3 tools/web/web_playthrough.py $(WEB_PLAYTHROUGH)/telmarch_playthrough.js \
+	/usr/bin/python3 tests/web/web_playthrough.py $(WEB_PLAYTHROUGH)/telmarch_playthrough.js \
 		$(WEB_NATIVE)/telmarch_playthrough $(WEB_PLAYTHROUGH)/playthrough_routes.txt
 
 # Frames per second and main-thread CPU per frame of the page in headless
@@ -289,7 +292,7 @@ web-playthrough: web-deps test-deps
 bench-web: web web-test-deps bench-deps bench-real-deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_BENCH=ON
 	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
-	/usr/bin/python3 tools/web/bench_web.py $(WEB_BUILD)/site build
+	/usr/bin/python3 bench/web/bench_web.py $(WEB_BUILD)/site build
 
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
@@ -300,9 +303,9 @@ windows-test-deps: windows-deps test-deps
 # build-windows/telmarch-<version>-windows-x64.zip: the program (one static
 # .exe), res/ with the font and its licence, the licences, README.txt.
 windows: windows-deps
-	tools/ports/build_deps.sh windows $(WINDOWS_DEPS)
+	ports/build_deps.sh windows $(WINDOWS_DEPS)
 	cmake -S . -B build-windows/game -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/windows/toolchain.cmake \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/windows/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_DEPS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
 	cmake --build build-windows/game -j $(JOBS) --target telmarch
 	rm -f $(WINDOWS_ZIP)
@@ -311,7 +314,7 @@ windows: windows-deps
 	@ls -l $(WINDOWS_ZIP)
 
 # The release under Wine in a real X window on WINDOWS_TEST_DISPLAY, played
-# to floor 01 (tools/windows/README.md); its pictures are compared with the
+# to floor 01 (tests/windows/README.md); its pictures are compared with the
 # native game's own, drawn by a native build in WINDOWS_NATIVE.
 WINDOWS_NATIVE ?= build
 WINDOWS_TEST_DISPLAY ?= :91
@@ -321,24 +324,24 @@ windows-test: windows windows-test-deps
 	rm -rf build-windows/reference
 	cd $(WINDOWS_NATIVE) && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null && \
 		./telmarch_screenshots $(CURDIR)/build-windows/reference/1600x900 1600 900 >/dev/null
-	/usr/bin/python3 tools/windows/test_release.py $(WINDOWS_ZIP) build-windows/reference build-windows/test \
+	/usr/bin/python3 tests/windows/test_release.py $(WINDOWS_ZIP) build-windows/reference build-windows/test \
 		--display $(WINDOWS_TEST_DISPLAY)
 
 # The Windows build's play-through (the dungeon from the menu to the exit
 # stair along the solver's routes), its unit tests and its draws, cross-built
 # and run under Wine without a display; the play-through's figures must be
-# those of the native one in WINDOWS_NATIVE (tools/windows/README.md).
+# those of the native one in WINDOWS_NATIVE (tests/windows/README.md).
 WINDOWS_TOOLS := build-windows/tests
 .PHONY: windows-playthrough
 windows-playthrough: windows-test-deps
-	tools/ports/build_deps.sh windows $(WINDOWS_DEPS)
+	ports/build_deps.sh windows $(WINDOWS_DEPS)
 	cmake -S . -B $(WINDOWS_TOOLS) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
-		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/ports/windows/toolchain.cmake \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/windows/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_DEPS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
 	cmake --build $(WINDOWS_TOOLS) -j $(JOBS) --target telmarch_playthrough telmarch_tests telmarch_draw_table
 	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
 	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_playthrough
-	/usr/bin/python3 tools/windows/playthrough.py $(WINDOWS_TOOLS) $(WINDOWS_NATIVE)
+	/usr/bin/python3 tests/windows/playthrough.py $(WINDOWS_TOOLS) $(WINDOWS_NATIVE)
 
 clean:
 	rm -rf build build-test build-fuzz build-deb build-web build-windows

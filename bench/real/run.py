@@ -26,9 +26,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "xgame"))
 
-import xgame  # noqa: E402
+from tests.xgame import xgame
 
 # BENCH_SIZES="800x450 1280x720" measures other sizes (make bench-web does).
 SIZES = [tuple(int(n) for n in size.split("x"))

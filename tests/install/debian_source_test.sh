@@ -16,7 +16,7 @@ mkdir -p "$tree"
 mkdir -p "$tree/debian"
 cp -a "$source_dir"/debian/{changelog,control,copyright,rules,source} "$tree/debian/"
 plant() { mkdir -p "$(dirname "$tree/$1")" && echo "$1" >"$tree/$1"; }
-sources=(src/main.cpp src/build_info.hpp.in tools/ports/build_deps.sh tools/dungeon/build.py)
+sources=(src/main.cpp src/build_info.hpp.in ports/build_deps.sh tools/dungeon/build.py)
 others=(build/telmarch build-deb/telmarch_0.2.0_amd64.deb build-web/deps-work/sdl/configure.orig
     build-web/deps-work/sdl/autom4te.cache/output.0 build-windows/deps-work/x/notes~)
 byte_code=(tools/levels/__pycache__/solver.cpython-311.pyc tests/install/__pycache__/links.cpython-311.pyc)

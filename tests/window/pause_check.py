@@ -19,9 +19,8 @@ import time
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "xgame"))
-from xgame import XServer, end  # noqa: E402
-from checks import Checks, player_centre, player_tile, rgb  # noqa: E402
+from tests.xgame.xgame import XServer, end
+from tests.xgame.checks import Checks, player_centre, player_tile, rgb
 
 
 def shot(window, folder, name):

@@ -18,8 +18,7 @@ import random
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "xgame"))
-from xgame import XServer, end  # noqa: E402
+from tests.xgame.xgame import XServer, end
 
 SCREEN = (1920, 1200)
 # The game's smallest picture: 16-pixel tiles, 9 rows.

@@ -16,8 +16,7 @@ import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (Art, canvas, paste, flip_h, rot_cw, rot_ccw,  # noqa: E402
+from tools.art.artlib import (Art, canvas, paste, flip_h, rot_cw, rot_ccw,
                     rot180, hstack, save_png, HERE)
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -548,7 +547,7 @@ def main():
     build_creatures()
     build_projectiles()
     build_bombs()
-    import rooms  # the themed, special and lesson backgrounds
+    from tools.art import rooms  # the themed, special and lesson backgrounds
     rooms.build(sys.modules[__name__], build_room())
     build_doors()
     build_furniture()

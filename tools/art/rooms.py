@@ -10,7 +10,7 @@ background it has loaded, and 3x holds that to about 1.7 MB a picture.
 """
 import numpy as np
 
-from artlib import paste
+from tools.art.artlib import paste
 
 TILE = 20
 STORE = 3          # stored pixels per art pixel

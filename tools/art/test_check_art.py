@@ -5,14 +5,11 @@ is not 13 x 9 square tiles is refused by name instead of crashing.
 
     /usr/bin/python3 tools/art/test_check_art.py
 """
-import os
-import sys
 import unittest
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import check_art  # noqa: E402
+from tools.art import check_art
 
 
 def art_room(seed=7):

@@ -41,9 +41,8 @@ import time
 
 from PIL import ImageGrab
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xgame"))
 
-import xgame  # noqa: E402
+from tests.xgame import xgame
 
 KEY = {"U": "Up", "R": "Right", "D": "Down", "L": "Left"}
 # The player's hair, skin and shirt.

@@ -17,10 +17,8 @@ import tempfile
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "music"))
-from check import read_wav  # noqa: E402  (the music's checker)
-from sfx import RATE, db, short_term_peak_rms  # noqa: E402
+from tools.music.check import read_wav  # the music's checker
+from tools.sfx.sfx import RATE, db, short_term_peak_rms
 
 MAX_SECONDS = 1.5
 

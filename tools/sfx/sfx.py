@@ -21,10 +21,8 @@ import zlib
 
 import numpy as np
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "music"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import synth  # noqa: E402  (the music synthesiser, next door)
-import loudness  # noqa: E402
+from tools.music import synth  # the music synthesiser, next door
+from tools.sfx import loudness
 
 RATE = 22050
 FADE = 64            # every effect fades to exact silence over its last samples

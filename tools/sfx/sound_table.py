@@ -26,7 +26,7 @@ import wave
 
 import numpy as np
 
-from sfx import db, short_term_peak_rms
+from tools.sfx.sfx import db, short_term_peak_rms
 
 BEGIN = "<!-- sound-table: made by `make sound-table` (tools/sfx/sound_table.py); do not edit by hand -->"
 END = "<!-- sound-table: end -->"

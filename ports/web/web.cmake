@@ -10,8 +10,8 @@ set(WEB_RES ${CMAKE_BINARY_DIR}/web-res)
 file(GLOB_RECURSE WEB_RES_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*
   ${CMAKE_SOURCE_DIR}/tools/music/scores/*.txt)
 add_custom_command(OUTPUT ${WEB_RES}/.made
-  COMMAND ${WEB_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_res.py ${CMAKE_SOURCE_DIR}/res ${GAME_FONT} ${WEB_RES}
-  DEPENDS ${WEB_RES_INPUTS} ${CMAKE_CURRENT_LIST_DIR}/make_res.py ${CMAKE_SOURCE_DIR}/tools/ports/cut_font.py
+  COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_SOURCE_DIR} ${WEB_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_res.py ${CMAKE_SOURCE_DIR}/res ${GAME_FONT} ${WEB_RES}
+  DEPENDS ${WEB_RES_INPUTS} ${CMAKE_CURRENT_LIST_DIR}/make_res.py ${CMAKE_SOURCE_DIR}/ports/cut_font.py
     ${CMAKE_SOURCE_DIR}/tools/music/synth.py ${CMAKE_SOURCE_DIR}/tools/music/check.py
   COMMENT "The resource tree for the web page")
 add_custom_target(web_resources DEPENDS ${WEB_RES}/.made)

@@ -1,7 +1,7 @@
 """Driving the real game (or any X program) in an X server of its own.
 
 The whole-process benchmark (bench/real/run.py), the in-game sound check
-(tools/sfx/verify_in_game.py) and the play-through in the real game
+(tests/sound/verify_in_game.py) and the play-through in the real game
 (tools/playthrough/real_game.py) all start Xvfb, find the program's window,
 hold keys with xdotool, take screenshots and end what they started. They do
 it here, one way:

@@ -6,7 +6,7 @@ Usage: verify_in_game.py [--build DIR] [--display :N] [--keep DIR] [--runs on,of
 Plays the Release program (DIR/telmarch, default build/) in a real window
 under Xvfb with SDL's disk audio driver, which writes everything the mixer
 plays to a raw file, drives it with xdotool through a purpose-made floor
-(tools/sfx/check_floors) that reaches every moment of the effects table in
+(tests/sound/check_floors) that reaches every moment of the effects table in
 one walk, and finds each effect in the raw output by matching its decoded
 samples. Three runs:
 
@@ -39,12 +39,10 @@ import wave
 
 import numpy as np
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xgame"))
 
-import xgame  # noqa: E402
+from tests.xgame import xgame
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import loudness  # noqa: E402
+from tools.sfx import loudness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -127,7 +125,7 @@ def menu_steps(sound_off):
 
 
 def game_steps():
-    """The walk through tools/sfx/check_floors (see the maps in its room files)."""
+    """The walk through tests/sound/check_floors (see the maps in its room files)."""
     s = []
     # room00, from (11, 4) facing down
     s += [press("space", Expect("sword swing", "player's sword at empty air", "sword_swing")), wait(0.5)]

@@ -52,12 +52,10 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "tools", "xgame"))
-sys.path.insert(0, os.path.join(SOURCE, "tools", "playthrough"))
-import pe_resources  # noqa: E402
-import real_game  # noqa: E402
-import xgame  # noqa: E402
-from checks import Checks, difference, locked_door, player_tile, room_only, sidebar_key_count  # noqa: E402
+from tests.windows import pe_resources
+from tools.playthrough import real_game
+from tests.xgame import xgame
+from tests.xgame.checks import Checks, difference, locked_door, player_tile, room_only, sidebar_key_count
 
 # The title screen as Wine shows it may differ from the native picture by
 # this much in any channel of any pixel: the same SDL, FreeType and SDL_ttf
@@ -74,7 +72,7 @@ WINDOWS_SETTINGS = ".//{http://schemas.microsoft.com/SMI/%s/WindowsSettings}%s"
 
 
 class Desktop:
-    """Xvfb with openbox (tools/xgame), and Wine with a prefix of its own."""
+    """Xvfb with openbox (tests/xgame), and Wine with a prefix of its own."""
 
     def __init__(self, display, work):
         self.work = work

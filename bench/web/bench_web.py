@@ -18,8 +18,7 @@ import sys
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import cdp  # noqa: E402
+from tests.web import cdp
 
 SIZES = [(800, 450), (1280, 720), (1920, 1080)]
 MEASURE_SECONDS = 3.0

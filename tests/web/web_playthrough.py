@@ -18,8 +18,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'xgame'))
-from checks import Checks  # noqa: E402
+from tests.xgame.checks import Checks
 
 NODE = '/usr/bin/node'
 # The lines of figures: every floor's, the hearts taken on it, each death,

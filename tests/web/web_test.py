@@ -29,12 +29,9 @@ from pathlib import Path
 
 from PIL import Image
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'xgame'))
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'playthrough'))
-import cdp  # noqa: E402
-import real_game  # noqa: E402
-from checks import Checks, difference, locked_door, player_tile, room_only, sidebar_key_count  # noqa: E402
+from tests.web import cdp
+from tools.playthrough import real_game
+from tests.xgame.checks import Checks, difference, locked_door, player_tile, room_only, sidebar_key_count
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
 # Browser and desktop draw the title screen with the same code, the same SDL

@@ -1,4 +1,4 @@
-"""What the port tests (tools/web/web_test.py, tools/windows/test_release.py)
+"""What the port tests (tests/web/web_test.py, tests/windows/test_release.py)
 share: a tally of named checks, how far a picture is from the native one,
 where the player stands in a picture of the first lesson room, and the parts
 of a room's picture that show the player's way through floor 00."""

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs both fuzz targets side by side over their corpus and then fresh input.
-#   tools/fuzz/run.sh BUILD_DIR SECONDS [RUNS]
+#   fuzz/run.sh BUILD_DIR SECONDS [RUNS]
 # SECONDS bounds each target's run; RUNS (optional) bounds its executions
 # instead. Any crash, leak, timeout or sanitizer report fails the run and
 # leaves the reproducer in BUILD_DIR/findings/.
@@ -8,7 +8,7 @@ set -u
 build=$1
 seconds=$2
 runs=${3:--1}
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Seeds: every shipped room file, and every shipped floor as one input
 # (room files joined by the floor target's separator).

@@ -29,8 +29,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "tools", "xgame"))
-from checks import Checks  # noqa: E402
+from tests.xgame.checks import Checks
 
 SOLVER = os.path.join(SOURCE, "tools", "levels", "solver.py")
 DRAW_TABLE = os.path.join(SOURCE, "tests", "data", "draw_table.txt")

@@ -13,12 +13,12 @@ file(GLOB TELMARCH_ICON_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/icon
 set(TELMARCH_ICO ${CMAKE_BINARY_DIR}/windows/telmarch.ico)
 add_custom_command(OUTPUT ${TELMARCH_ICO}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/windows/make_ico.py ${TELMARCH_ICO} ${TELMARCH_ICON_PICTURES}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/windows/make_ico.py ${TELMARCH_ICON_PICTURES}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/ports/windows/make_ico.py ${TELMARCH_ICO} ${TELMARCH_ICON_PICTURES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/ports/windows/make_ico.py ${TELMARCH_ICON_PICTURES}
   COMMENT "Packing the icon set into telmarch.ico")
 set(TELMARCH_MANIFEST ${CMAKE_BINARY_DIR}/windows/telmarch.manifest)
-configure_file(${CMAKE_SOURCE_DIR}/dist/windows/telmarch.manifest.in ${TELMARCH_MANIFEST} @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/dist/windows/telmarch.rc.in ${CMAKE_BINARY_DIR}/windows/telmarch.rc @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/ports/windows/telmarch.manifest.in ${TELMARCH_MANIFEST} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/ports/windows/telmarch.rc.in ${CMAKE_BINARY_DIR}/windows/telmarch.rc @ONLY)
 target_sources(telmarch PRIVATE ${CMAKE_BINARY_DIR}/windows/telmarch.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/windows/telmarch.rc PROPERTIES
   OBJECT_DEPENDS "${TELMARCH_ICO};${TELMARCH_MANIFEST}")
@@ -34,15 +34,15 @@ install(DIRECTORY res/ DESTINATION res PATTERN README.md EXCLUDE)
 find_program(WINDOWS_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(TELMARCH_CUT_FONT ${CMAKE_BINARY_DIR}/windows/Game_font.ttf)
 add_custom_command(OUTPUT ${TELMARCH_CUT_FONT}
-  COMMAND ${WINDOWS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/ports/cut_font.py ${GAME_FONT} ${TELMARCH_CUT_FONT}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/ports/cut_font.py ${GAME_FONT}
+  COMMAND ${WINDOWS_PYTHON} ${CMAKE_SOURCE_DIR}/ports/cut_font.py ${GAME_FONT} ${TELMARCH_CUT_FONT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/ports/cut_font.py ${GAME_FONT}
   COMMENT "Cutting the font to the characters the game draws")
 add_custom_target(windows_font DEPENDS ${TELMARCH_CUT_FONT})
 add_dependencies(telmarch windows_font)
 install(FILES ${TELMARCH_CUT_FONT} DESTINATION res/font)
 install(FILES /usr/share/doc/fonts-dotgothic16/copyright DESTINATION res/font RENAME OFL.txt)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-configure_file(${CMAKE_SOURCE_DIR}/dist/windows/README.txt.in ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY
+configure_file(${CMAKE_SOURCE_DIR}/ports/windows/README.txt.in ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY
   NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_BINARY_DIR}/windows/README.txt DESTINATION .)
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licences/mingw-w64 RENAME copyright.txt)

@@ -2,7 +2,7 @@
 # Builds SDL2 and its companions as static libraries for another platform,
 # from Debian's own source packages, into a prefix that later runs reuse.
 #
-#   tools/ports/build_deps.sh TARGET PREFIX
+#   ports/build_deps.sh TARGET PREFIX
 #
 # TARGET names a folder beside this script (windows, web, ...) whose target.sh
 # says how to configure for that platform. The sources and the per-library

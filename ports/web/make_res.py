@@ -13,15 +13,13 @@ encoded at a lower Ogg Vorbis quality than the desktop's, with the same loop.
 import argparse
 import shutil
 import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'ports'))
-from cut_font import cut_font  # noqa: E402
+from ports.cut_font import cut_font
 
 FONT_LICENCE = Path('/usr/share/doc/fonts-dotgothic16/copyright')
-MUSIC = Path(__file__).resolve().parent.parent / 'music'
+MUSIC = Path(__file__).resolve().parent.parent.parent / 'tools' / 'music'
 # oggenc's quality scale; the desktop's tracks are made at 3 (tools/music/build.sh).
 WEB_MUSIC_QUALITY = 1
 # Debian's interpreter, which has numpy for the synthesiser.

@@ -11,7 +11,7 @@ from pathlib import Path
 GAME_FILES = ('telmarch.js', 'telmarch.wasm', 'telmarch.data')
 PAGE_FILES = ('index.html', 'page.js', 'page.css')
 # The libraries linked into telmarch.wasm and the licence each installed
-# below the prefix tools/ports built them into.
+# below the prefix ports built them into.
 LIBRARY_LICENCES = {
     'SDL2': 'SDL2/LICENSE.txt',
     'SDL2_image': 'SDL2_image/LICENSE.txt',
@@ -27,7 +27,7 @@ DATA_LICENCE = Path('/usr/share/common-licenses/CC0-1.0')
 def main():
     parser = argparse.ArgumentParser(description='Puts the web page together in one folder.')
     for name, what in (('source', "the game's source tree"), ('build', 'the web build folder'),
-                       ('prefix', 'where tools/ports installed the libraries'), ('site', 'the folder to fill')):
+                       ('prefix', 'where ports installed the libraries'), ('site', 'the folder to fill')):
         parser.add_argument(name, type=Path, help=what)
     args = parser.parse_args()
     source, build, prefix, site = args.source, args.build, args.prefix, args.site
