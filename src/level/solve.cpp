@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <queue>
 #include <set>
 #include <tuple>
@@ -67,6 +68,18 @@ struct RoomKey {
     auto operator<=>(const RoomKey&) const = default;
 };
 
+std::size_t mix(std::size_t seed, unsigned long long value) {
+    return seed ^ (std::hash<unsigned long long>()(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+struct RoomKeyHash {
+    std::size_t operator()(const RoomKey& k) const {
+        std::size_t h = static_cast<std::size_t>(k.tile * 64 + k.used);
+        for (const Packed& p : {k.stones, k.breakables, k.items}) h = mix(mix(h, p.low), p.high);
+        return h;
+    }
+};
+
 RoomKey key_of(const RoomState& s) { return {cell(s.tile), pack(s.stones), pack(s.breakables), pack(s.items), s.used}; }
 
 struct LegFigures {
@@ -102,7 +115,7 @@ std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, in
                                   bool use_bombs) {
     const Grid& g = facts.grid;
     std::vector<RoomState> states{start};
-    std::map<RoomKey, int> index{{key_of(start), 0}};
+    std::unordered_map<RoomKey, int, RoomKeyHash> index{{key_of(start), 0}};
     std::vector<Cost> best{{0, 0}};
     std::vector<std::pair<int, How>> parent{{-1, {}}};
     using Entry = std::tuple<Cost, long, int>;
@@ -261,7 +274,19 @@ struct FloorState {
     int used = 0;
     std::set<Changed> world;
     auto tie() const { return std::tie(room, entry, taken, used, world); }
-    bool operator<(const FloorState& o) const { return tie() < o.tie(); }
+    bool operator==(const FloorState& o) const { return tie() == o.tie(); }
+};
+
+struct FloorStateHash {
+    std::size_t operator()(const FloorState& s) const {
+        std::size_t h = static_cast<std::size_t>(s.room * 4096 + cell(s.entry) * 32 + s.used);
+        for (unsigned long long word : s.taken) h = mix(h, word);
+        for (const Changed& w : s.world) {
+            const auto [room, stones, breakables] = w.tie();
+            h = mix(mix(mix(mix(h, static_cast<unsigned long long>(room)), stones.low), stones.high), breakables.low);
+        }
+        return h;
+    }
 };
 
 struct FloorSolver {
@@ -310,7 +335,7 @@ struct FloorSolver {
         if (pickup_kind.size() > MAX_PICKUPS)
             throw SolveError("too many pickups to search (over " + std::to_string(MAX_PICKUPS) + ")");
         std::vector<FloorState> states{{first, *rooms[static_cast<std::size_t>(first)].grid.player, {}, 0, {}}};
-        std::map<FloorState, int> index{{states[0], 0}};
+        std::unordered_map<FloorState, int, FloorStateHash> index{{states[0], 0}};
         std::vector<Cost> best{{0, 0}};
         std::vector<std::pair<int, Leg>> parent{{-1, {}}};
         using Entry = std::tuple<Cost, long, int>;
