@@ -72,7 +72,7 @@ WINDOWS_DEPS ?= build-windows/deps
 WINDOWS_VERSION := $(shell grep -o 'Telmarch2 VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP := build-windows/telmarch-$(WINDOWS_VERSION)-windows-x64.zip
 
-.PHONY: window-check deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check sound-table maps playthrough playthrough-survey playthrough-real install deb deb-check clean \
+.PHONY: window-check deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check sound-table maps playthrough replays playthrough-survey playthrough-real install deb deb-check clean \
 	web-deps web-test-deps web web-zip web-test web-playthrough bench-web windows-deps windows-test-deps windows windows-test
 
 # Installs whatever of $(1) is missing.
@@ -179,6 +179,16 @@ playthrough: test-deps
 	cmake --build build -j $(JOBS) --target telmarch_playthrough
 	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
 	cd build && ./telmarch_playthrough playthrough_routes.txt --tries 3
+
+# The golden runs of tests/data/replays recorded again, after a deliberate
+# change of the rules or the floors: the play-through's whole dungeon
+# (headless), then the short runs in the real game's window under Xvfb.
+replays: test-deps playthrough-real-deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
+	cmake --build build -j $(JOBS) --target telmarch_playthrough telmarch
+	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
+	cd build && ./telmarch_playthrough playthrough_routes.txt --tries 3 --record ../tests/data/replays/dungeon.rep
+	/usr/bin/python3 tools/replays/record_real.py build/telmarch build/playthrough_routes.txt tests/data/replays
 
 # Each floor alone, SURVEY_SEEDS seeds on each difficulty: how often the
 # play-through's player gets through, its fewest lives, where it dies.
