@@ -210,6 +210,7 @@ int Telmarch20::play_watched() {
             const int delta_t = game->context.delta_t;
             game->step();
             watch_.observe(*game, delta_t);
+            if (timer) game->sidebar->show_clock(watch_.clock());
             elapsed_ms += delta_t;
             // A check every second of the run, menus and all.
             if (writer_ && elapsed_ms / 1000 > checks) {

@@ -88,6 +88,7 @@ void prepare(SpriteClass& cls, const Viewport*) {
         return strip;
     });
     cls.prepare_font("counter", "Game_font.ttf", static_cast<int>(Sprite::tile_size * SideBar::_FONT_SIZE_PER_TILE));
+    cls.prepare_font("clock", "Game_font.ttf", static_cast<int>(Sprite::tile_size * SideBar::_CLOCK_SIZE_PER_TILE));
 }
 
 }  // namespace
@@ -149,11 +150,14 @@ void SideBar::render(const Player& player) {
 void SideBar::render(const SideBarCounters& counters) {
     const Picture& strip = sprite_class().picture("strip");
     // The strip is remade for every new tile size, so it tells the size apart.
-    if (_image && counters == shown_ && strip.is(shown_strip_)) return;
+    if (_image && counters == shown_ && strip.is(shown_strip_) && clock_ == shown_clock_) return;
     shown_ = counters;
     shown_strip_ = strip;
+    shown_clock_ = clock_;
     Picture picture = strip.copy();
     for (const Stamp& stamp : layout(counters)) picture.draw(stamp.picture, stamp.x, stamp.y);
+    if (clock_)
+        picture.draw(sprite_class().font("clock").render(*clock_, TEXT_COLOR), pixels(CLOCK_X), pixels(CLOCK_Y));
     _image = std::move(picture);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/sprite.hpp"
@@ -32,6 +34,10 @@ public:
 
     static constexpr Color TEXT_COLOR{200, 200, 200, 255};
     static constexpr double _FONT_SIZE_PER_TILE = 0.75;
+    // The run's clock sits in the strip's bottom corner, under the last counter.
+    static constexpr double _CLOCK_SIZE_PER_TILE = 0.3;
+    static constexpr double CLOCK_X = 0.2;
+    static constexpr double CLOCK_Y = 8.6;
 
     SideBar();
     static SpriteClass& sprite_class();
@@ -43,6 +49,9 @@ public:
     // Builds a fresh picture of the player's hearts and counters.
     void render(const Player& player);
     void render(const SideBarCounters& counters);
+    // A line shown in the strip's bottom corner from the next frame on (the
+    // run's clock, with --timer); none by default.
+    void show_clock(std::optional<std::string> text) { clock_ = std::move(text); }
     // The five counter icons, which stay put whatever the counters say.
     static std::vector<Stamp> icon_layout();
     // The hearts, then the five numbers top to bottom, for these counters.
@@ -59,4 +68,6 @@ private:
     // What `_image` shows: the counters and the strip it was drawn on.
     SideBarCounters shown_;
     Picture shown_strip_;
+    std::optional<std::string> clock_;
+    std::optional<std::string> shown_clock_;
 };

@@ -212,3 +212,27 @@ TEST_F(SideBarAtTile, DrawsANewPictureExactlyWhenACounterOrTheTileSizeChanges) {
 }
 
 }  // namespace
+
+TEST_F(SideBarAtTile, ShowsTheRunsClockInTheBottomCornerOnlyWhenAsked) {
+    const SideBarCounters counters{5, 1, 0, 2, 3, 0};
+    SideBar plain;
+    plain.render(counters);
+    SideBar timed;
+    timed.show_clock("1:02.3  0:12.4");
+    timed.render(counters);
+    const Picture with_clock = timed.image();
+    ASSERT_GT(with_clock.differing_pixels(plain.image()), 0);
+    // Everything above the corner is the strip as always.
+    const int corner = static_cast<int>(SideBar::CLOCK_Y * Sprite::tile_size);
+    const Rect above{0, 0, with_clock.width(), corner};
+    EXPECT_EQ(Picture(with_clock).view(above).differing_pixels(Picture(plain.image()).view(above)), 0);
+    // The same time is the same picture; the next tenth a new one.
+    timed.render(counters);
+    EXPECT_TRUE(timed.image().is(with_clock));
+    timed.show_clock("1:02.4  0:12.5");
+    timed.render(counters);
+    EXPECT_FALSE(timed.image().is(with_clock));
+    timed.show_clock(std::nullopt);
+    timed.render(counters);
+    EXPECT_EQ(timed.image().differing_pixels(plain.image()), 0);
+}
