@@ -7,7 +7,7 @@ with keys sent by xdotool: the game's own input path, from SDL's events to
         [--display :73] [--runs lessons,death]
 
 GAME is the built game (its res/ beside it), ROUTES what
-`tools/levels/solver.py --moves` prints. The runs:
+`telmarch-levels solve` prints. The runs:
 
 - lessons: floor 00 walked along the solver's route on the original
   difficulty, the archer shot from the doorway, down the stair to floor 01
@@ -27,12 +27,8 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "playthrough"))
-
-import real_game  # noqa: E402
-from tests.xgame import xgame  # noqa: E402
+from tests.xgame import xgame
+from tools.playthrough import real_game
 
 
 def start(server, game, record, difficulty):
