@@ -72,7 +72,7 @@ WINDOWS_DEPS ?= build-windows/deps
 WINDOWS_VERSION := $(shell grep -o 'Telmarch2 VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP := build-windows/telmarch-$(WINDOWS_VERSION)-windows-x64.zip
 
-.PHONY: window-check deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check sound-table maps playthrough replays playthrough-survey playthrough-real install deb deb-check clean \
+.PHONY: level-verdicts window-check deps test-deps bench-deps bench-real-deps deb-deps fuzz-deps sfx-check-deps playthrough-real-deps build play test fuzz fuzz-build soak bench bench-real sfx-check sound-table maps playthrough replays playthrough-survey playthrough-real install deb deb-check clean \
 	web-deps web-test-deps web web-zip web-test web-playthrough bench-web windows-deps windows-test-deps windows windows-test
 
 # Installs whatever of $(1) is missing.
@@ -170,14 +170,24 @@ sound-table: test-deps
 
 # Pictures of every floor's map with the solver's critical path, docs/maps/.
 maps: test-deps
-	/usr/bin/python3 tools/levels/draw_maps.py res/lvl docs/maps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS) --target telmarch_levels
+	/usr/bin/python3 tools/levels/draw_maps.py --levels-tool build/telmarch-levels res/lvl docs/maps
+
+# What telmarch-levels says of every shipped and fixture floor, recorded
+# again in tests/data/levels/ (ctest levels.cpp.* compares with them) after a
+# deliberate change of the rules; read the difference before committing it.
+level-verdicts:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS) --target telmarch_levels
+	tools/levels/record_verdicts.sh build/telmarch-levels
 
 # The dungeon played headless in the game along the level solver's routes,
 # from the menu to the exit stair, fighting (tools/playthrough/README.md).
 playthrough: test-deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build build -j $(JOBS) --target telmarch_playthrough
-	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
+	cmake --build build -j $(JOBS) --target telmarch_playthrough telmarch_levels
+	build/telmarch-levels solve build/res/lvl > build/playthrough_routes.txt
 	cd build && ./telmarch_playthrough playthrough_routes.txt --tries 3
 
 # The golden runs of tests/data/replays recorded again, after a deliberate
@@ -185,8 +195,8 @@ playthrough: test-deps
 # (headless), then the short runs in the real game's window under Xvfb.
 replays: test-deps playthrough-real-deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build build -j $(JOBS) --target telmarch_playthrough telmarch
-	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
+	cmake --build build -j $(JOBS) --target telmarch_playthrough telmarch telmarch_levels
+	build/telmarch-levels solve build/res/lvl > build/playthrough_routes.txt
 	cd build && ./telmarch_playthrough playthrough_routes.txt --tries 3 --record ../tests/data/replays/dungeon.rep
 	/usr/bin/python3 tools/replays/record_real.py build/telmarch build/playthrough_routes.txt tests/data/replays
 
@@ -199,7 +209,8 @@ playthrough-survey: playthrough
 # The routes walked in the real game's window under Xvfb (no enemies), from
 # the menu to the exit stair; screenshots in build/playthrough_real/.
 playthrough-real: build playthrough-real-deps
-	/usr/bin/python3 tools/levels/solver.py --moves build/res/lvl > build/playthrough_routes.txt
+	cmake --build build -j $(JOBS) --target telmarch_levels
+	build/telmarch-levels solve build/res/lvl > build/playthrough_routes.txt
 	/usr/bin/python3 tools/playthrough/real_game.py build/telmarch build/playthrough_routes.txt \
 		build/playthrough_real --tour
 
@@ -275,9 +286,11 @@ WEB_NATIVE ?= $(if $(wildcard build-test/CMakeCache.txt),build-test,build)
 WEB_NATIVE_SETUP = $(if $(wildcard $(WEB_NATIVE)/CMakeCache.txt),,cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON)
 web-test: web web-test-deps
 	$(WEB_NATIVE_SETUP)
-	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_screenshots
+	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_screenshots telmarch_levels
 	rm -rf $(WEB_BUILD)/native && cd $(WEB_NATIVE) && ./telmarch_screenshots $(CURDIR)/$(WEB_BUILD)/native 800 450 >/dev/null
-	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test
+	$(WEB_NATIVE)/telmarch-levels solve res/lvl > $(WEB_BUILD)/routes.txt
+	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test \
+		--routes $(WEB_BUILD)/routes.txt
 
 # The headless play-through (ctest levels.play) built with em++ and run in
 # node, beside the native build's run of the same routes: both reach the exit
@@ -292,8 +305,8 @@ web-playthrough: web-deps test-deps
 	$(WEB_ENV) cmake --build $(WEB_PLAYTHROUGH) -j $(JOBS) --target telmarch_playthrough telmarch_draw_table
 	node $(WEB_PLAYTHROUGH)/telmarch_draw_table.js | diff -u tests/data/draw_table.txt -
 	$(WEB_NATIVE_SETUP)
-	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_playthrough
-	/usr/bin/python3 tools/levels/solver.py --moves $(WEB_PLAYTHROUGH)/res/lvl > $(WEB_PLAYTHROUGH)/playthrough_routes.txt
+	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_playthrough telmarch_levels
+	$(WEB_NATIVE)/telmarch-levels solve $(WEB_PLAYTHROUGH)/res/lvl > $(WEB_PLAYTHROUGH)/playthrough_routes.txt
 	/usr/bin/python3 tests/web/web_playthrough.py $(WEB_PLAYTHROUGH)/telmarch_playthrough.js \
 		$(WEB_NATIVE)/telmarch_playthrough $(WEB_PLAYTHROUGH)/playthrough_routes.txt
 
@@ -330,12 +343,12 @@ WINDOWS_NATIVE ?= build
 WINDOWS_TEST_DISPLAY ?= :91
 windows-test: windows windows-test-deps
 	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_screenshots
+	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_screenshots telmarch_levels
 	rm -rf build-windows/reference
 	cd $(WINDOWS_NATIVE) && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null && \
 		./telmarch_screenshots $(CURDIR)/build-windows/reference/1600x900 1600 900 >/dev/null
 	/usr/bin/python3 tests/windows/test_release.py $(WINDOWS_ZIP) build-windows/reference build-windows/test \
-		--display $(WINDOWS_TEST_DISPLAY)
+		--display $(WINDOWS_TEST_DISPLAY) --levels-tool $(WINDOWS_NATIVE)/telmarch-levels
 
 # The Windows build's play-through (the dungeon from the menu to the exit
 # stair along the solver's routes), its unit tests and its draws, cross-built
@@ -350,7 +363,7 @@ windows-playthrough: windows-test-deps
 		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_DEPS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
 	cmake --build $(WINDOWS_TOOLS) -j $(JOBS) --target telmarch_playthrough telmarch_tests telmarch_draw_table
 	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_playthrough
+	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_playthrough telmarch_levels
 	/usr/bin/python3 tests/windows/playthrough.py $(WINDOWS_TOOLS) $(WINDOWS_NATIVE)
 
 clean:

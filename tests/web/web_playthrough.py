@@ -42,7 +42,7 @@ def main():
     parser = argparse.ArgumentParser(description='The play-through in node against the desktop build.')
     parser.add_argument('node_program', type=Path, help="the em++ build's telmarch_playthrough.js")
     parser.add_argument('native_program', type=Path, help="the desktop build's telmarch_playthrough")
-    parser.add_argument('routes', type=Path, help='what tools/levels/solver.py --moves printed')
+    parser.add_argument('routes', type=Path, help='what telmarch-levels solve printed')
     parser.add_argument('args', nargs='*', default=['--tries', '3'], help='options for both runs')
     args = parser.parse_args()
     routes = args.routes.resolve()

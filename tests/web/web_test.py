@@ -476,12 +476,13 @@ def without_enemies(site_dir, into):
 
 
 def solver_routes(routes_file):
-    """The level solver's routes, as `tools/levels/solver.py --moves` prints them."""
+    """The level solver's routes, as `telmarch-levels solve` prints them
+    (the native build's, in build/, unless TELMARCH_LEVELS names another)."""
     if routes_file:
         return real_game.read_routes(str(routes_file))
     with tempfile.NamedTemporaryFile('w+', suffix='.txt') as out:
-        subprocess.run(['/usr/bin/python3', str(SOURCE / 'tools' / 'levels' / 'solver.py'), '--moves',
-                        str(SOURCE / 'res' / 'lvl')], stdout=out, check=True)
+        tool = os.environ.get('TELMARCH_LEVELS', str(SOURCE / 'build' / 'telmarch-levels'))
+        subprocess.run([tool, 'solve', str(SOURCE / 'res' / 'lvl')], stdout=out, check=True)
         return real_game.read_routes(out.name)
 
 
@@ -688,7 +689,7 @@ def main():
     parser.add_argument('site', type=Path, help='the site folder make web built')
     parser.add_argument('native', type=Path, help="the desktop game's picture of the settled title screen")
     parser.add_argument('out', type=Path, help='where the pictures of each step go')
-    parser.add_argument('--routes', type=Path, help='what tools/levels/solver.py --moves printed')
+    parser.add_argument('--routes', type=Path, help='what telmarch-levels solve printed')
     parser.add_argument('--floor-shot', type=Path, help='where to keep the page on floor 01 reached')
     parser.add_argument('--plant', choices=sorted(PLANTED), help='a fault for the full-redraw check to find')
     parser.add_argument('--only', nargs='+', choices=SESSIONS, default=SESSIONS, help='these sessions alone')

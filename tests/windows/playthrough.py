@@ -31,7 +31,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 from tests.xgame.checks import Checks
 
-SOLVER = os.path.join(SOURCE, "tools", "levels", "solver.py")
 DRAW_TABLE = os.path.join(SOURCE, "tests", "data", "draw_table.txt")
 PLAY_ARGS = ["playthrough_routes.txt", "--tries", "3"]
 # The wall-clock time at the end of the last line is the machine's, not the game's.
@@ -98,9 +97,10 @@ def check_draws(checks, wine, build):
 
 
 def check_playthrough(checks, wine, build, native):
+    # the routes of the native build's level tool, the same for both builds
     for folder in (build, native):
         with open(os.path.join(folder, PLAY_ARGS[0]), "w") as routes:
-            subprocess.run(["/usr/bin/python3", SOLVER, "--moves", os.path.join(folder, "res", "lvl")],
+            subprocess.run([os.path.join(native, "telmarch-levels"), "solve", os.path.join(folder, "res", "lvl")],
                            stdout=routes, check=True)
     native_output, native_status = native_play(native)
     output, status, seconds = wine.run(build, "telmarch_playthrough.exe", *PLAY_ARGS)

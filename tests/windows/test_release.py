@@ -368,7 +368,11 @@ def main():
     parser.add_argument("--display", default=os.environ.get("WINDOWS_TEST_DISPLAY", ":91"),
                         help="the X display for Xvfb (default WINDOWS_TEST_DISPLAY, or :91)")
     parser.add_argument("--shots", help="where the pictures of floor 01 reached and of the failure box are copied")
+    parser.add_argument("--levels-tool", default=os.environ.get("TELMARCH_LEVELS",
+                                                                os.path.join(SOURCE, "build", "telmarch-levels")),
+                        help="the native level tool that solves the floors (default: build/telmarch-levels)")
     args = parser.parse_args()
+    levels_tool = os.path.abspath(args.levels_tool)
     zip_path, reference, work = (os.path.abspath(a) for a in (args.zip, args.reference, args.work))
     os.makedirs(work, exist_ok=True)
     version = zip_path.rsplit("telmarch-", 1)[1].split("-windows")[0]
@@ -391,8 +395,7 @@ def main():
         toured = real_game.tour_copy(exe, tour)
         routes_file = os.path.join(work, "routes.txt")
         with open(routes_file, "w") as out:
-            subprocess.run(["/usr/bin/python3", os.path.join(SOURCE, "tools", "levels", "solver.py"), "--moves",
-                            os.path.join(tour, "res", "lvl")], stdout=out, check=True)
+            subprocess.run([levels_tool, "solve", os.path.join(tour, "res", "lvl")], stdout=out, check=True)
         play_session(checks, desktop, toured, reference, real_game.read_routes(routes_file), work)
 
         failure_checks(checks, desktop, zip_path, work)

@@ -246,7 +246,7 @@ def make_room(rng, doors, enemies="", items="", motif=None, cracked=0.0):
 
 
 def place_block(block, goal, flip_h=False, flip_v=False, extra=None):
-    """An 11 x 7 inside with a puzzle block from puzzles.py at its top left
+    """An 11 x 7 inside with a puzzle block found by `telmarch-levels puzzles` at its top left
     (mirrored as asked): its G becomes `goal`; `extra` maps tiles to more
     characters, given after the mirroring."""
     rows = [r.strip() for r in block.strip().split("\n")]

@@ -24,7 +24,7 @@ MUSIC = "vaultsoundtrack"
 ARENA_MUSIC = "wardensoundtrack"
 BOSS_MUSIC = "bosslevelsoundtrack"
 
-# puzzle blocks found by puzzles.py (G: the prize)
+# puzzle blocks found by the puzzle search, telmarch-levels puzzles (G: the prize)
 P1 = """
 SS....S
 .SG..SS

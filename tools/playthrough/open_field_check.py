@@ -9,7 +9,7 @@ dies before it first enters --until (the room after the opening).
         [--difficulty original]
 
 PLAYTHROUGH is the built telmarch_playthrough, ROUTES what
-`tools/levels/solver.py --moves` prints. Exit status 1 names the seed and
+`telmarch-levels solve` prints. Exit status 1 names the seed and
 what went wrong.
 """
 
@@ -39,7 +39,7 @@ def check_seed(args, seed):
 def main(argv):
     parser = argparse.ArgumentParser(description="A floor's opening, played in the open, stays fair.")
     parser.add_argument("playthrough", help="the built telmarch_playthrough")
-    parser.add_argument("routes", help="what tools/levels/solver.py --moves prints")
+    parser.add_argument("routes", help="what telmarch-levels solve prints")
     parser.add_argument("--floor", default="01")
     parser.add_argument("--until", default="room21", help="the room that ends the opening")
     parser.add_argument("--min-lives", type=int, default=4, help="lives at the first heart, at least")

@@ -1,6 +1,6 @@
 // Plays the shipped dungeon headless in the real game, from the main menu
 // through every floor to the exit stair, along the routes the level solver
-// prints (`tools/levels/solver.py --moves`), fighting what is in the way:
+// prints (`telmarch-levels solve`), fighting what is in the way:
 //
 //   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
 //                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field]

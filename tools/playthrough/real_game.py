@@ -24,7 +24,7 @@ is the tile in front, and shoot down the room's middle line with the bow,
 then wait there with the sword for whatever comes up to it.
 
 GAME is the built game (its res/ beside it), ROUTES what
-`tools/levels/solver.py --moves` prints, SHOTS the folder for the
+`telmarch-levels solve` prints, SHOTS the folder for the
 screenshots: one of the menu, one of each floor's first room, one of every
 room named with --shoot (as FLOOR/ROOM) when it is entered and one of the
 last room before the exit. Prints what it did; exit status 1 when the game
@@ -306,7 +306,7 @@ def walk(window, routes, shots, only=(), wanted_shots=(), befores=None, turret=F
 def main(argv):
     parser = argparse.ArgumentParser(description="Walk the solver's routes in the real game under Xvfb.")
     parser.add_argument("game", help="the built game, its res/ beside it")
-    parser.add_argument("routes", help="what tools/levels/solver.py --moves prints")
+    parser.add_argument("routes", help="what telmarch-levels solve prints")
     parser.add_argument("shots", help="the folder for the screenshots")
     parser.add_argument("--display", default=":71")
     parser.add_argument("--tour", action="store_true", help="play a copy of the data without enemies")

@@ -31,7 +31,7 @@ struct FloorRoute {
     std::vector<RouteLeg> legs;
 };
 
-// Reads the routes that `tools/levels/solver.py --moves` prints.
+// Reads the routes that `telmarch-levels solve` prints.
 std::vector<FloorRoute> read_routes(std::istream& in);
 
 // What a floor's play cost.

@@ -9,7 +9,7 @@ rooms where it died.
         [--open-field]
 
 PLAYTHROUGH is the built telmarch_playthrough, ROUTES what
-`tools/levels/solver.py --moves` prints. The player is careful but no
+`telmarch-levels solve` prints. The player is careful but no
 expert (it waits for sabers with the sword ready, shoots archers in line,
 and trades a life with most archers); read the figures as a comparison of
 floors and rooms, not as a human's chances. "first heart" is the lives the
@@ -29,7 +29,7 @@ import sys
 def main(argv):
     parser = argparse.ArgumentParser(description="How hard each floor is for the play-through's player.")
     parser.add_argument("playthrough", help="the built telmarch_playthrough")
-    parser.add_argument("routes", help="what tools/levels/solver.py --moves prints")
+    parser.add_argument("routes", help="what telmarch-levels solve prints")
     parser.add_argument("--seeds", type=int, default=10)
     parser.add_argument("--difficulties", default="easy,original,hard")
     parser.add_argument("--floors", help="only these floors, by name (01,02)")
