@@ -132,7 +132,7 @@ std::optional<T> number(std::string_view text, int base = 10) {
 
 std::string quoted(const std::string& text) {
     std::string result(1, '\'');
-    result += file_check::readable(text, 40);
+    result += file_check::readable(text);
     result += '\'';
     return result;
 }
@@ -301,7 +301,7 @@ Recording read(std::istream& whole) {
     }
     Header& header = recording.header;
     header.format = *format;
-    header.game_version = file_check::readable(expect(lines, "game"), 40);
+    header.game_version = file_check::readable(expect(lines, "game"));
     header.data_digest = expect(lines, "data");
     if (header.data_digest.size() != 16 || !number<std::uint64_t>(header.data_digest, 16)) {
         lines.fail("a data digest of " + quoted(header.data_digest));

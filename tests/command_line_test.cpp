@@ -84,3 +84,61 @@ TEST(CommandLine, HelpShowsUsageAndEveryControl) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RunCase {
+    std::vector<std::string> arguments;
+    CommandLine::Action action;
+    std::string record;
+    std::string replay;
+    bool fast;
+    bool timer;
+    std::string problem;
+};
+
+class RunOptions : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunOptions, ReadsRecordReplayFastAndTimer) {
+    const RunCase& c = GetParam();
+    const CommandLine line = parse_command_line(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.record, c.record);
+    EXPECT_EQ(line.replay, c.replay);
+    EXPECT_EQ(line.fast, c.fast);
+    EXPECT_EQ(line.timer, c.timer);
+    EXPECT_EQ(line.problem, c.problem);
+    std::ostringstream out;
+    EXPECT_EQ(answer_command_line(line, out), c.action == CommandLine::Action::Refuse ? 2 : -1);
+    if (!c.problem.empty()) {
+        EXPECT_EQ(out.str(), "telmarch: " + c.problem + " (try 'telmarch --help')\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RunOptions,
+    ::testing::Values(
+        RunCase{{"--record", "run.rep"}, Action::Play, "run.rep", "", false, false, ""},
+        RunCase{{"--replay", "run.rep", "--fast"}, Action::Play, "", "run.rep", true, false, ""},
+        RunCase{{"--timer", "--replay", "--fast"}, Action::Play, "", "--fast", false, true, ""},
+        RunCase{{"--timer", "--fullscreen", "--record", "a b"}, Action::Play, "a b", "", false, true, ""},
+        RunCase{{"--record"}, Action::Refuse, "", "", false, false, "--record needs the name of a file"},
+        RunCase{{"--replay", ""}, Action::Refuse, "", "", false, false, "--replay needs the name of a file"},
+        RunCase{{"--fast"}, Action::Refuse, "", "", true, false, "--fast plays a replay: give it with --replay FILE"},
+        RunCase{{"--record", "a", "--replay", "b"},
+                Action::Refuse,
+                "a",
+                "b",
+                false,
+                false,
+                "--record and --replay cannot go together"}));
+
+TEST(CommandLine, HelpNamesTheRecordingOptions) {
+    std::ostringstream out;
+    answer_command_line(parse_command_line({"--help"}), out);
+    for (const char* part : {"--record FILE", "--replay FILE", "--fast", "--timer", "offscreen"}) {
+        EXPECT_NE(out.str().find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real program answers --help, --version and unknown options before SDL
 # starts: no display, no data, no window needed.
-#   command_line_test.sh PROGRAM VERSION
+#   command_line_test.sh PROGRAM VERSION [MANUAL_PAGE]
 set -u
 program=$1
 version=$2
+manual=${3:-}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -39,6 +40,36 @@ for argument in "$newline" "$long"; do
     [ "$(wc -l <<<"$out")" = 1 ] || fail "a ${#argument}-character option prints more than one line: $out"
     [ "${#out}" -lt 400 ] || fail "a ${#argument}-character option is answered with ${#out} characters"
 done
+
+# Options that go together wrongly, or want a file, are refused alike.
+for arguments in "--record" "--replay" "--fast" "--timer --fast" "--record a.rep --replay b.rep"; do
+    # shellcheck disable=SC2086
+    out=$(run $arguments); status=$?
+    [ "$status" = 2 ] || fail "'$arguments' exits $status, not 2"
+    [ "$(wc -l <<<"$out")" = 1 ] || fail "'$arguments' prints more than one line: $out"
+    grep -qF -- "--help" <<<"$out" || fail "'$arguments' gives no hint: $out"
+done
+
+# A replay that cannot be read is refused in one line before any window opens.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+printf 'telmarch replay 1\ngame 0\n' >"$scratch/cut.rep"
+for file in "$scratch/missing.rep" "$scratch/cut.rep" "$scratch"; do
+    out=$(run --replay "$file" --fast); status=$?
+    [ "$status" = 1 ] || fail "--replay $file exits $status, not 1"
+    [ "$(wc -l <<<"$out")" = 1 ] || fail "--replay $file prints more than one line: $out"
+    grep -qF "cannot replay $file" <<<"$out" || fail "--replay $file does not name it: $out"
+done
+out=$(run --record "$scratch/no/such/folder/run.rep"); status=$?
+[ "$status" = 1 ] && [ "$(wc -l <<<"$out")" = 1 ] || fail "a recording into no folder: status $status, '$out'"
+
+# The help and the manual page name the same options.
+if [ -n "$manual" ]; then
+    help_options=$(run --help | grep -oE '^  (-h, )?--[a-z]+' | grep -oE -- '--[a-z]+' | sort -u)
+    manual_options=$(grep -oE '^\.B[IR]? \\-\\-[a-z]+' "$manual" | grep -oE '[a-z]+$' | sed 's/^/--/' | sort -u)
+    [ "$help_options" = "$manual_options" ] ||
+        fail "--help lists $(echo $help_options), the manual page $(echo $manual_options)"
+fi
 
 # An answer that cannot be written (a full disk) is not a success.
 for option in --help --version; do
