@@ -232,7 +232,15 @@ int Telmarch20::play_watched() {
     }
     const bool stopped = replay_input_ && replay_input_->stopped_by_viewer();
     const std::string how = stopped ? "by the viewer" : RunWatch::ending(*game);
-    if (writer_) writer_->end({state_hash(*game), how});
+    if (writer_) {
+        writer_->end({state_hash(*game), how});
+        // A full disk would leave a file that no replay reads; that is said now, not when it is sent.
+        if (!*record_file_) {
+            std::cout << "Error: the recording to " << file_check::readable(record_path)
+                      << " could not be written whole" << std::endl;
+            return 1;
+        }
+    }
     if (replay_input_ && !stopped) {
         const std::size_t played = replay_input_->played();
         const std::size_t total = recording_->frames.size();
