@@ -68,8 +68,13 @@ struct RoomKey {
     auto operator<=>(const RoomKey&) const = default;
 };
 
+// Folds one more word into a hash, every bit of it stirred through (splitmix64).
 std::size_t mix(std::size_t seed, unsigned long long value) {
-    return seed ^ (std::hash<unsigned long long>()(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    unsigned long long z = seed ^ value;
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<std::size_t>(z ^ (z >> 31));
 }
 
 struct RoomKeyHash {
@@ -283,7 +288,9 @@ struct FloorStateHash {
         for (unsigned long long word : s.taken) h = mix(h, word);
         for (const Changed& w : s.world) {
             const auto [room, stones, breakables] = w.tie();
-            h = mix(mix(mix(mix(h, static_cast<unsigned long long>(room)), stones.low), stones.high), breakables.low);
+            h = mix(
+                mix(mix(mix(mix(h, static_cast<unsigned long long>(room)), stones.low), stones.high), breakables.low),
+                breakables.high);
         }
         return h;
     }

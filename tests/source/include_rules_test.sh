@@ -4,7 +4,9 @@
 #   (src/platform and its tests) and to the two bare SDL programs the
 #   whole-process benchmark compares the game with (bench/real);
 # - no include climbs out of its folder with "..": each layer names what it
-#   uses by its layer's path.
+#   uses by its layer's path;
+# - the level layer (src/level) uses of the other layers only the room
+#   reader's text step and the grid's size.
 #   include_rules_test.sh SOURCE_DIR
 set -u
 cd "$1" || exit 1
@@ -20,6 +22,10 @@ found=$(grep -nE '\bsurface_of[[:space:]]*\(' $outside_platform)
 [ -n "$found" ] && report "a picture's SDL surface used outside the platform layer" "$found"
 found=$(grep -nE '#[[:space:]]*include[[:space:]]*[<"][^>"]*\.\.' $sources)
 [ -n "$found" ] && report "includes that climb out of their folder with .." "$found"
+# The level rules build on the room reader's text step alone: the rest of base/
+# would bring SDL along, and the level tool runs without it.
+found=$(grep -nE '#[[:space:]]*include[[:space:]]*"' src/level/* | grep -vE '"(level/[a-z_]+|base/room_text|util/grid)\.hpp"')
+[ -n "$found" ] && report "the level layer includes more than the room reader's text step" "$found"
 
 [ "$failures" = 0 ] && echo "include rules: $(wc -l <<<"$sources") sources keep to their layers"
 exit $((failures > 0))
