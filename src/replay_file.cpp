@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -53,11 +53,21 @@ std::optional<KeyboardKey> key_of(char letter) {
     return std::nullopt;
 }
 
+// The same 64 bits read as the other type (the browser's library has no
+// std::bit_cast yet).
+template <class To, class From>
+To same_bits(From value) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &value, sizeof to);
+    return to;
+}
+
 // A double written as its 64 bits, so that a stick's value comes back exact
 // whatever the machine's number formatting.
 std::string bits_of(double value) {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(same_bits<std::uint64_t>(value)));
     return text;
 }
 
@@ -166,8 +176,8 @@ PadState read_pad_state(const Lines& lines, std::string_view text) {
     const auto y = number<std::uint64_t>(axis_y, 16);
     if (!x || !y || axis_x.size() != 16 || axis_y.size() != 16)
         lines.fail("a gamepad stick at " + quoted(std::string(text)));
-    state.axis_x = std::bit_cast<double>(*x);
-    state.axis_y = std::bit_cast<double>(*y);
+    state.axis_x = same_bits<double>(*x);
+    state.axis_y = same_bits<double>(*y);
     return state;
 }
 
