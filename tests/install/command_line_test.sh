@@ -60,6 +60,15 @@ for file in "$scratch/missing.rep" "$scratch/cut.rep" "$scratch"; do
     [ "$(wc -l <<<"$out")" = 1 ] || fail "--replay $file prints more than one line: $out"
     grep -qF "cannot replay $file" <<<"$out" || fail "--replay $file does not name it: $out"
 done
+# A whole recording of another format, or of other floors or pictures, is not played either.
+golden=$(dirname "$0")/../data/replays/lessons.rep
+sed '1s/.*/telmarch replay 2/' "$golden" >"$scratch/format.rep"
+sed '3s/.*/data 0123456789abcdef/' "$golden" >"$scratch/data.rep"
+for case in "format.rep:format 2; this game plays format 1" "data.rep:recorded with other floors or pictures"; do
+    out=$(run --replay "$scratch/${case%%:*}" --fast); status=$?
+    [ "$status" = 1 ] && [ "$(wc -l <<<"$out")" = 1 ] || fail "${case%%:*}: status $status, '$out'"
+    grep -qF "${case#*:}" <<<"$out" || fail "${case%%:*} is not refused for what it is: $out"
+done
 out=$(run --record "$scratch/no/such/folder/run.rep"); status=$?
 [ "$status" = 1 ] && [ "$(wc -l <<<"$out")" = 1 ] || fail "a recording into no folder: status $status, '$out'"
 

@@ -92,6 +92,19 @@ def main(argv):
         checks.check(status == 0 and out.strip() == last, "the replay ends with the same line: '%s'" % out.strip())
         print("--fast: %.2f game minutes in %.2f s" % (minutes, wall), flush=True)
 
+        # In the window at the recorded pace, until the viewer presses Escape.
+        with xgame.XServer(args.display, "1024x640x24") as server:
+            proc = server.run([game, "--replay", recorded], env=ENV, limit=60, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+            window = server.find_window("Vesperhold", process=proc, timeout=30)
+            window.focus()
+            time.sleep(3.0)
+            still = proc.poll() is None
+            window.key("Escape")
+            out, _ = proc.communicate(timeout=30)
+        checks.check(still and proc.returncode == 0 and out.strip().endswith("ended by the viewer"),
+                     "played in the window at its pace, Escape stops it: '%s'" % out.strip())
+
         # One input changed: the first held arrow of play turned round.
         turned = {"hr": "hl", "hl": "hr", "hu": "hd", "hd": "hu"}
         changed_at = None
