@@ -35,7 +35,7 @@ def main():
         shutil.rmtree(site)
     site.mkdir(parents=True)
     for name in PAGE_FILES:
-        shutil.copyfile(source / 'tools' / 'web' / 'page' / name, site / name)
+        shutil.copyfile(source / 'ports' / 'web' / 'page' / name, site / name)
     for name in GAME_FILES:
         shutil.copyfile(build / name, site / name)
     shutil.copyfile(source / 'res' / 'img' / 'icon.png', site / 'favicon.png')
@@ -46,7 +46,7 @@ def main():
     shutil.copyfile(DATA_LICENCE, licences / 'CC0-1.0.txt')
     for shown, licence in LIBRARY_LICENCES.items():
         shutil.copyfile(prefix / 'share' / 'licenses' / licence, licences / f'{shown}.txt')
-    shutil.copyfile(source / 'tools' / 'web' / 'page' / 'LICENCES.txt', site / 'LICENCES.txt')
+    shutil.copyfile(source / 'ports' / 'web' / 'page' / 'LICENCES.txt', site / 'LICENCES.txt')
 
 
 if __name__ == '__main__':
