@@ -34,7 +34,7 @@ void Game::load() {
     context.change_level.reset();
     context.sound_effects.clear();
     context.level_ahead.reset();
-    drop_room_ahead();
+    room_ahead_.drop();
     unreachable_room_.reset();
     auto menu = MainMenu::create_menu();
     // The floors of the last run go here; the frame that lost holds what it still walks.
@@ -156,7 +156,7 @@ void Game::update() {
         const std::string floor_name = *context.change_level;
         context.change_level.reset();
         // What is not ready yet is made as the floor's first frame draws it.
-        drop_room_ahead();
+        room_ahead_.drop();
         set_floor(floor_name);
     }
 
@@ -195,14 +195,8 @@ void Game::update() {
     }
 }
 
-void Game::drop_room_ahead() {
-    getting_ready_.clear();
-    room_ahead_.reset();
-    music_ahead_.reset();
-}
-
 void Game::get_ready_for(const std::string& floor_name) {
-    drop_room_ahead();
+    room_ahead_.drop();
     // The floor set_floor would choose: the last of that name.
     Floor* target = nullptr;
     for (const auto& floor : floors) {
@@ -215,11 +209,7 @@ void Game::get_ready_for(const std::string& floor_name) {
     } catch (const GameError&) {
         return;  // reported when the floor is asked for
     }
-    room_ahead_ = room->sprites;
-    music_ahead_ = room->music;
-    const std::vector<SpritePtr> sprites = room->sprites->by_z_index();
-    getting_ready_.assign(sprites.begin(), sprites.end());
-    if (!target->menu) getting_ready_.push_back(sidebar);
+    room_ahead_.line_up(*room, target->menu ? std::vector<SpritePtr>{} : std::vector<SpritePtr>{sidebar});
 }
 
 void Game::use_idle_time() {
@@ -234,23 +224,7 @@ void Game::use_idle_time() {
         Picture::check_decodes(path);
         return;
     }
-    get_next_ready();
-}
-
-void Game::get_next_ready() {
-    if (music_ahead_) {
-        MusicManager::prepare(*music_ahead_);
-        music_ahead_.reset();
-        return;
-    }
-    while (!getting_ready_.empty()) {
-        const long long made_before = Sprite::pictures_made();
-        const bool done = getting_ready_.front()->get_ready(*room_ahead_);
-        const bool made = Sprite::pictures_made() != made_before;
-        // A sprite that made nothing is done, whatever it says.
-        if (done || !made) getting_ready_.pop_front();
-        if (made) return;
-    }
+    room_ahead_.next_piece();
 }
 
 void Game::play_sounds() {

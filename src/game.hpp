@@ -11,6 +11,7 @@
 #include "base/inputs.hpp"
 #include "platform/frame_clock.hpp"
 #include "render_context.hpp"
+#include "room_ahead.hpp"
 #include "stamps.hpp"
 
 class PauseNotice;
@@ -82,11 +83,6 @@ private:
     // Lines up the named floor's first room: its track, then its sprites
     // (and the sidebar there), to be made ready before the floor is entered.
     void get_ready_for(const std::string& floor_name);
-    // Forgets the room ahead and what of it was still to get ready.
-    void drop_room_ahead();
-    // Readies lined-up sprites until one of them decoded or made a picture:
-    // the work is spread over the frames before the change, none of them long.
-    void get_next_ready();
 
     // The stamps the screen shows, held so that no picture of them is
     // changed or freed (and its address taken by another) while they are
@@ -98,10 +94,8 @@ private:
     bool show_whole_ = true;
     InputBackend& input_;
     FrameClock& clock_;
-    // The sprites still to get ready for the room ahead, and that room's list.
-    std::deque<SpritePtr> getting_ready_;
-    std::shared_ptr<Sprites> room_ahead_;
-    std::optional<std::string> music_ahead_;
+    // The first room of the floor ahead, made ready a piece a frame.
+    RoomAhead room_ahead_;
     bool idle_after_choice_ = false;
     // The pictures still to be decoded once (see check_pictures).
     std::deque<std::string> pictures_to_check_;
