@@ -4,7 +4,7 @@
 #
 #   ports/build_deps.sh TARGET PREFIX
 #
-# TARGET names a folder beside this script (windows, web, ...) whose target.sh
+# TARGET names a folder beside this script (windows, web, ...) whose libraries/target.sh
 # says how to configure for that platform. The sources and the per-library
 # builds go to PREFIX-work; the libraries, headers and CMake packages to
 # PREFIX. A second run with the same script, target files and versions builds
@@ -17,7 +17,10 @@ if [ $# -ne 2 ]; then
 fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 TARGET=$1
-TARGET_DIR=$HERE/$TARGET
+# The target's recipe for its libraries, apart from the port's other files,
+# so that a change to the page or the release does not build them again.
+TARGET_DIR=$HERE/$TARGET/libraries
+TOOLCHAIN=$HERE/$TARGET/toolchain.cmake
 if [ ! -f "$TARGET_DIR/target.sh" ]; then
   echo "$0: no target '$TARGET' (no $TARGET_DIR/target.sh)" >&2
   exit 2
@@ -80,8 +83,8 @@ TARGET_TOOLS=()
 # shellcheck source=/dev/null
 source "$TARGET_DIR/target.sh"
 
-# The cache key: this script, every file of the target's folder, the versions.
-key=$(find "$HERE/build_deps.sh" "$TARGET_DIR" -type f -print0 | sort -z | xargs -0 cat | sha256sum | cut -c1-16)
+# The cache key: this script, the target's recipe and toolchain, the versions.
+key=$(find "$HERE/build_deps.sh" "$TARGET_DIR" "$TOOLCHAIN" -type f -print0 | sort -z | xargs -0 cat | sha256sum | cut -c1-16)
 stamp=$PREFIX/.built-$key
 if [ -f "$stamp" ]; then
   echo "Libraries for $TARGET up to date in $PREFIX"

@@ -1,5 +1,5 @@
 # SDL2 2.26.5's configure results for Debian's Emscripten 3.1.6,
-# from ports/web/save_checks.sh. Remake after a change of either.
+# from ports/web/libraries/save_checks.sh. Remake after a change of either.
 set(HAVE_ABS "1" CACHE INTERNAL "")
 set(HAVE_ACOS "1" CACHE INTERNAL "")
 set(HAVE_ACOSF "1" CACHE INTERNAL "")

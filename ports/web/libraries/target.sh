@@ -6,7 +6,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export EMSDK_PYTHON=/usr/bin/python3
 
 target_cmake() {
-  cmake -DCMAKE_TOOLCHAIN_FILE="$TARGET_DIR/toolchain.cmake" "$@"
+  cmake -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" "$@"
 }
 
 # SDL2's 160 configure checks, each an emcc compile and link, take minutes;

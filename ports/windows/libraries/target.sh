@@ -2,7 +2,7 @@
 TARGET_TOOLS=(x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres)
 
 target_cmake() {
-  cmake -DCMAKE_TOOLCHAIN_FILE="$TARGET_DIR/toolchain.cmake" "$@"
+  cmake -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" "$@"
 }
 
 
