@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """The headless play-through (tools/playthrough) built for the browser's
 runtime and run in node, beside the desktop build's run of the same routes:
-both must end at the exit stair with the same figures on every floor.
+both must end at the exit stair with the same figures on every floor, and
+both record the run (`--record`) to the same file: every frame's input and
+the game's state checked every second alike. With the default ARGS that is
+the golden run of the dungeon, tests/data/replays/dungeon.rep, which the
+desktop game replays in ctest `replays`.
 
     web_playthrough.py NODE_PROGRAM NATIVE_PROGRAM ROUTES [ARGS...]
 
@@ -14,6 +18,7 @@ import argparse
 import re
 import subprocess
 import sys
+import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
@@ -21,6 +26,7 @@ from pathlib import Path
 from tests.xgame.checks import Checks
 
 NODE = '/usr/bin/node'
+GOLDEN = Path(__file__).resolve().parent.parent / 'data' / 'replays' / 'dungeon.rep'
 # The lines of figures: every floor's, the hearts taken on it, each death,
 # and the end. The wall-clock time at the end of the last is the machine's.
 FIGURES = re.compile(r'^(floor \S+: |hearts taken on floor |Death \d+ on floor |Dungeon finished: )')
@@ -46,9 +52,12 @@ def main():
     parser.add_argument('args', nargs='*', default=['--tries', '3'], help='options for both runs')
     args = parser.parse_args()
     routes = args.routes.resolve()
+    scratch = Path(tempfile.mkdtemp(prefix='telmarch_web_playthrough_'))
+    recorded = {name: scratch / f'{name}.rep' for name in ('node', 'desktop')}
     commands = {
-        'node': [NODE, str(args.node_program.resolve()), str(routes), *args.args],
-        'desktop': [str(args.native_program.resolve()), str(routes), *args.args],
+        'node': [NODE, str(args.node_program.resolve()), str(routes), *args.args, '--record', str(recorded['node'])],
+        'desktop': [str(args.native_program.resolve()), str(routes), *args.args,
+                    '--record', str(recorded['desktop'])],
     }
     # Side by side: the two runs share nothing.
     with ThreadPoolExecutor(2) as pool:
@@ -73,6 +82,16 @@ def main():
     else:
         detail = f'node printed {len(node_figures)} lines of figures, the desktop {len(native_figures)}'
     checks.check('node and the desktop print the same figures for every floor', same, detail)
+    node_run, desktop_run = (recorded[name].read_bytes() if recorded[name].exists() else b'' for name in recorded)
+    checks.check('node and the desktop record the same run, the state checked each second alike',
+                 bool(node_run) and node_run == desktop_run,
+                 f'{len(node_run)} bytes, {node_run.count(b"#")} checks')
+    if args.args == parser.get_default('args'):
+        checks.check('the run recorded is the golden run of tests/data/replays', node_run == GOLDEN.read_bytes(),
+                     'the same' if node_run == GOLDEN.read_bytes() else 'make replays records it again')
+    for path in recorded.values():
+        path.unlink(missing_ok=True)
+    scratch.rmdir()
     print(f'play-through: node {node_seconds:.1f} s, desktop {native_seconds:.1f} s', flush=True)
     return checks.summary()
 
