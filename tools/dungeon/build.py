@@ -17,15 +17,11 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 ROOT = os.path.join(SOURCE, "res", "lvl")
 LEVELS_TOOL = os.environ.get("TELMARCH_LEVELS", os.path.join(SOURCE, "build", "telmarch-levels"))
 
-import floor00  # noqa: E402
-import floor01  # noqa: E402
-import floor02  # noqa: E402
-import floor03  # noqa: E402
+from tools.dungeon import floor00, floor01, floor02, floor03  # noqa: E402
 
 FLOORS = [floor00, floor01, floor02, floor03]
 

@@ -6,7 +6,7 @@
 
     (1: a door for one key)
 """
-from dungeon import Floor
+from tools.dungeon.dungeon import Floor
 
 
 def build(root):

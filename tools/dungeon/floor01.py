@@ -14,7 +14,7 @@ their place on the map (Y the row from the top, X the column).
 P start, k key, K boss key, X exit stair, A the boss arena, * boss music,
 ? hidden behind cracked stones; 1 2 3 doors for that many keys, B the boss door.
 """
-from dungeon import Floor
+from tools.dungeon.dungeon import Floor
 
 BG = "default"
 ARENA_MUSIC = "wardensoundtrack"

@@ -17,7 +17,7 @@ music), * boss music, $ the treasury, hidden (?) behind a cracked stone;
 """
 import random
 
-from dungeon import Floor, make_room, place_block
+from tools.dungeon.dungeon import Floor, make_room, place_block
 
 BG = "crypt"
 MUSIC = "vaultsoundtrack"

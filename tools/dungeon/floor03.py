@@ -17,7 +17,7 @@ B the boss door.
 """
 import random
 
-from dungeon import Floor, make_room, place_block
+from tools.dungeon.dungeon import Floor, make_room, place_block
 
 BG = "deep"
 MUSIC = "vaultsoundtrack"
