@@ -11,7 +11,10 @@ NATIVE_BUILD a Linux build with telmarch_playthrough. Runs, without a display
   - telmarch_draw_table.exe, whose draws must be tests/data/draw_table.txt;
   - the play-through along the level solver's routes over the built floors
     (as ctest levels.play does): from the menu to the exit stair, and every
-    figure line the same as the native play-through's;
+    figure line the same as the native play-through's; both record the run
+    (--record), and the two files must be the same byte for byte (every
+    frame's input and the game's state checked every second), and the golden
+    run of the dungeon, tests/data/replays/dungeon.rep;
   - telmarch_tests.exe, the unit tests.
 
 Wine's prefix is made on the first run (WINDOWS_BUILD/wineprefix unless
@@ -32,6 +35,8 @@ SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 from tests.xgame.checks import Checks
 
 DRAW_TABLE = os.path.join(SOURCE, "tests", "data", "draw_table.txt")
+GOLDEN_RUN = os.path.join(SOURCE, "tests", "data", "replays", "dungeon.rep")
+RECORDING = "playthrough.rep"
 PLAY_ARGS = ["playthrough_routes.txt", "--tries", "3"]
 # The wall-clock time at the end of the last line is the machine's, not the game's.
 WALL_TIME = re.compile(r" in [0-9.e+-]+ s$")
@@ -81,7 +86,8 @@ def figures(output):
 
 
 def native_play(native):
-    done = subprocess.run([os.path.join(native, "telmarch_playthrough")] + PLAY_ARGS, cwd=native,
+    done = subprocess.run([os.path.join(native, "telmarch_playthrough")] + PLAY_ARGS + ["--record", RECORDING],
+                          cwd=native,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=900)
     return done.stdout, done.returncode
 
@@ -103,7 +109,7 @@ def check_playthrough(checks, wine, build, native):
             subprocess.run([os.path.join(native, "telmarch-levels"), "solve", os.path.join(folder, "res", "lvl")],
                            stdout=routes, check=True)
     native_output, native_status = native_play(native)
-    output, status, seconds = wine.run(build, "telmarch_playthrough.exe", *PLAY_ARGS)
+    output, status, seconds = wine.run(build, "telmarch_playthrough.exe", *PLAY_ARGS, "--record", RECORDING)
     print(output, end="", flush=True)
     finished = [line for line in output.splitlines() if line.startswith("Dungeon finished")]
     report(checks, "the play-through under Wine reaches the exit stair (%.1f s)" % seconds,
@@ -113,6 +119,17 @@ def check_playthrough(checks, wine, build, native):
     report(checks, "its figures are the native play-through's, line for line (%d lines)" % len(theirs),
            native_status == 0 and bool(theirs) and not differ,
            "native status %s\n%s" % (native_status, "\n".join(differ[:20])))
+    recorded = {}
+    for name, folder in (("Wine", build), ("native", native), ("golden", None)):
+        path = GOLDEN_RUN if folder is None else os.path.join(folder, RECORDING)
+        recorded[name] = b""
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                recorded[name] = f.read()
+    report(checks, "it records the native run, each second's state alike (%d bytes)" % len(recorded["Wine"]),
+           bool(recorded["Wine"]) and recorded["Wine"] == recorded["native"], "the files differ")
+    report(checks, "and that is the golden run of tests/data/replays", recorded["Wine"] == recorded["golden"],
+           "make replays records it again")
 
 
 def check_unit_tests(checks, wine, build):
