@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed] [--timer] [--record FILE]
+constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed] [--timer] [--record FILE | --dungeon DIR]
        telmarch --replay FILE [--fast] [--timer]
 A top-down action game: walk the dungeon room by room, find the keys, fight
 with sword, bow and bombs, and take the stairs down to the way out.
@@ -29,6 +29,10 @@ Options:
   --fast          with --replay: play it back as fast as the machine can,
                   without sound, in a window drawn in memory only (SDL's
                   offscreen video driver), so nothing is shown
+  --dungeon DIR   play the floors below DIR (folders 00, 01, ... of room
+                  files, as in the game's res/lvl) with the installed
+                  pictures and music; a problem the level checker
+                  (telmarch-levels check) finds is printed as one line
   -h, --help      show this help and exit
   --version       show the version and exit
 
@@ -73,6 +77,15 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             (argument == "--record" ? line.record : line.replay) = *at;
             continue;
         }
+        if (argument == "--dungeon") {
+            if (++at == arguments.end() || at->empty()) {
+                line.action = CommandLine::Action::Refuse;
+                line.problem = "--dungeon needs the name of a folder";
+                return line;
+            }
+            line.dungeon = *at;
+            continue;
+        }
         line.action = CommandLine::Action::Refuse;
         line.unknown = argument;
         return line;
@@ -80,6 +93,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     if (!line.record.empty() && !line.replay.empty()) {
         line.action = CommandLine::Action::Refuse;
         line.problem = "--record and --replay cannot go together";
+    } else if (!line.dungeon.empty() && (!line.record.empty() || !line.replay.empty())) {
+        // A run is tied to the installed data it was played on.
+        line.action = CommandLine::Action::Refuse;
+        line.problem = "--dungeon cannot go with --record or --replay";
     } else if (line.fast && line.replay.empty()) {
         line.action = CommandLine::Action::Refuse;
         line.problem = "--fast plays a replay: give it with --replay FILE";

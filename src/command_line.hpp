@@ -19,6 +19,8 @@ struct CommandLine {
     bool fast = false;
     // Show the run's time and the floor's in the sidebar, and the splits at the way out.
     bool timer = false;
+    // Play the floors below this folder instead of the installed dungeon.
+    std::string dungeon;
     // For Refuse: the argument that was not understood, or what is wrong
     // with the arguments when each is understood alone.
     std::string unknown;
@@ -27,7 +29,7 @@ struct CommandLine {
 
 // Reads the arguments after the program name; the last of --fullscreen and
 // --windowed wins, and the first argument that is not understood refuses, as
-// do --record with --replay and --fast without --replay.
+// do --record with --replay, --fast without --replay and --dungeon with either.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a command line answered without starting the game:

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -18,11 +19,14 @@
 #include "base/sprite.hpp"
 #include "build_info.hpp"
 #include "installation.hpp"
+#include "level/check.hpp"
+#include "level/room_model.hpp"
 #include "level_loader.hpp"
 #include "platform/console.hpp"
 #include "platform/directory.hpp"
 #include "platform/file_check.hpp"
 #include "platform/random.hpp"
+#include "platform/utf8_path.hpp"
 #include "sprites/sidebar.hpp"
 #include "state_hash.hpp"
 
@@ -60,6 +64,7 @@ bool Telmarch20::initialize() {
         return false;
     }
     res::set_root(*root);
+    if (!dungeon_dir.empty() && !use_dungeon()) return false;
     if (!prepare_run(*root)) return false;
     // Every picture and the font, whole, before anything opens: a broken
     // file ends the game now rather than in the middle of a floor.
@@ -107,6 +112,30 @@ bool Telmarch20::initialize() {
     // Chunks and checksums whole is not yet pixels that decode: each picture
     // is decoded once while the menu waits, before any floor is entered.
     game->check_pictures(std::move(pictures));
+    return true;
+}
+
+bool Telmarch20::use_dungeon() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(utf8_path(dungeon_dir), error)) {
+        report_failure(TITLE, "Error: no dungeon folder " + file_check::readable(dungeon_dir));
+        return false;
+    }
+    res::LEVEL_DIR = dungeon_dir + "/";
+    // A dungeon the level rules reject still starts, so its designer can try
+    // it; its first problem is said once, in one line. One the game cannot
+    // load at all (no floor folder, an empty one) ends with the loader's line alone.
+    const level::Floors floors = level::load(dungeon_dir);
+    if (floors.empty()) return true;
+    for (const auto& [name, rooms] : floors)
+        if (rooms.empty()) return true;
+    const level::Report report = level::check(floors);
+    for (const std::string& problem : report.lines) {
+        if (problem.rfind("ERROR: ", 0) == 0) {
+            std::cout << "Dungeon " << file_check::readable(dungeon_dir) << ": " << problem.substr(7) << std::endl;
+            break;
+        }
+    }
     return true;
 }
 
@@ -270,6 +299,7 @@ int run(const CommandLine& line) {
     app.start_fullscreen = line.fullscreen;
     app.record_path = line.record;
     app.replay_path = line.replay;
+    app.dungeon_dir = line.dungeon;
     app.fast = line.fast;
     app.timer = line.timer;
     return app.main();

@@ -39,6 +39,8 @@ private:
     // Reads the recording to replay and holds it to this game's data, or
     // opens the file to record into; false after printing why not.
     bool prepare_run(const std::string& root);
+    // Points the level loader at dungeon_dir and says the level checker's first problem with it.
+    bool use_dungeon();
 
     // Members end in the reverse order: the game first, the media libraries last.
     std::optional<Media> media_;
@@ -66,6 +68,8 @@ public:
     // Set before `initialize`: record, replay or time the run (see CommandLine).
     std::string record_path;
     std::string replay_path;
+    // The folder of floors to play instead of the installed res/lvl, if any.
+    std::string dungeon_dir;
     bool fast = false;
     bool timer = false;
     std::unique_ptr<RenderContext> render_context;

@@ -142,3 +142,35 @@ TEST(CommandLine, HelpNamesTheRecordingOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DungeonCase {
+    std::vector<std::string> arguments;
+    std::string dungeon;
+    std::string problem;  // empty: the game is played
+};
+
+class DungeonOption : public ::testing::TestWithParam<DungeonCase> {};
+
+// A dungeon from a folder is played on its own: a recorded run belongs to
+// the installed floors it was played on.
+TEST_P(DungeonOption, NamesTheFolderAndGoesWithoutARecording) {
+    const DungeonCase& c = GetParam();
+    const CommandLine line = parse_command_line(c.arguments);
+    EXPECT_EQ(line.action, c.problem.empty() ? Action::Play : Action::Refuse);
+    EXPECT_EQ(line.dungeon, c.dungeon);
+    EXPECT_EQ(line.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, DungeonOption,
+    ::testing::Values(
+        DungeonCase{{"--dungeon", "my floors"}, "my floors", ""},
+        DungeonCase{{"--timer", "--dungeon", "d", "--fullscreen"}, "d", ""},
+        DungeonCase{{"--dungeon"}, "", "--dungeon needs the name of a folder"},
+        DungeonCase{{"--dungeon", ""}, "", "--dungeon needs the name of a folder"},
+        DungeonCase{{"--dungeon", "d", "--record", "a.rep"}, "d", "--dungeon cannot go with --record or --replay"},
+        DungeonCase{{"--replay", "a.rep", "--dungeon", "d"}, "d", "--dungeon cannot go with --record or --replay"}));
+
+}  // namespace

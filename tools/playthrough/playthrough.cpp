@@ -4,6 +4,7 @@
 //
 //   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
 //                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field]
+//                        [--dungeon DIR]
 //                        [--shots DIR --shot-rooms FLOOR/ROOM,... [--shot-after MS]] [--record FILE]
 //
 // With --record it writes the run as `telmarch --replay FILE` plays it: the
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "harness/environment.hpp"
+#include "base/res.hpp"
 #include "harness/game_harness.hpp"
 #include "route_player.hpp"
 #include "platform/random.hpp"
@@ -71,6 +73,8 @@ struct Options {
     int tries = 1;
     Shots shots;
     std::string record;
+    // The folder of floors to play instead of the built res/lvl.
+    std::string dungeon;
 };
 
 int play(const std::string& routes_path, const Options& o) {
@@ -82,6 +86,7 @@ int play(const std::string& routes_path, const Options& o) {
 
     Random::seed(o.seed);
     GameHarness harness;
+    if (!o.dungeon.empty()) res::LEVEL_DIR = o.dungeon + "/";
     harness.load();
     std::ofstream recording;
     if (!o.record.empty()) {
@@ -162,7 +167,7 @@ int play(const std::string& routes_path, const Options& o) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cout << "Usage: telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S] "
-                     "[--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field]"
+                     "[--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field] [--dungeon DIR]"
                   << std::endl;
         return 2;
     }
@@ -179,6 +184,7 @@ int main(int argc, char** argv) {
         else if (option == "--floor" && has_value) o.only_floor = argv[++i];
         else if (option == "--tries" && has_value) o.tries = std::stoi(argv[++i]);
         else if (option == "--record" && has_value) o.record = argv[++i];
+        else if (option == "--dungeon" && has_value) o.dungeon = argv[++i];
         else if (option == "--shots" && has_value) o.shots.dir = argv[++i];
         else if (option == "--shot-after" && has_value) o.shots.after_ms = std::stoi(argv[++i]);
         else if (option == "--shot-rooms" && has_value) {
