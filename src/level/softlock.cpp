@@ -66,7 +66,10 @@ Report softlock(const Floors& floors) {
             for (Tile e : entrances(grid))
                 if (!has(grid.stones, e)) open_ground |= grid.region(e, grid.stones, grid.breakables);
             bool trapped = false;
-            for (const auto& [kind, start] : grid.enemies) {
+            for (const auto& enemy : grid.enemies) {
+                // Named copies: a lambda may not take a structured binding in the browser's compiler.
+                const auto& kind = enemy.first;
+                const auto& start = enemy.second;
                 if (has(open_ground, start)) continue;
                 const TileSet walk = grid.region(start, grid.stones, grid.breakables, true);
                 each(walk & stone_tiles, [&](Tile t) {
