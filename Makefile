@@ -361,7 +361,7 @@ windows-playthrough: windows-test-deps
 	cmake -S . -B $(WINDOWS_TOOLS) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/windows/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_DEPS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
-	cmake --build $(WINDOWS_TOOLS) -j $(JOBS) --target telmarch_playthrough telmarch_tests telmarch_draw_table
+	cmake --build $(WINDOWS_TOOLS) -j $(JOBS) --target telmarch telmarch_playthrough telmarch_tests telmarch_draw_table
 	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
 	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_playthrough telmarch_levels
 	/usr/bin/python3 tests/windows/playthrough.py $(WINDOWS_TOOLS) $(WINDOWS_NATIVE)

@@ -15,6 +15,9 @@ NATIVE_BUILD a Linux build with telmarch_playthrough. Runs, without a display
     (--record), and the two files must be the same byte for byte (every
     frame's input and the game's state checked every second), and the golden
     run of the dungeon, tests/data/replays/dungeon.rep;
+  - telmarch.exe --replay --fast over every golden run of tests/data/replays:
+    each plays back to the state it was recorded to end in, with the last
+    line kept beside it;
   - telmarch_tests.exe, the unit tests.
 
 Wine's prefix is made on the first run (WINDOWS_BUILD/wineprefix unless
@@ -132,6 +135,23 @@ def check_playthrough(checks, wine, build, native):
            "make replays records it again")
 
 
+def check_replays(checks, wine, build):
+    folder = os.path.dirname(GOLDEN_RUN)
+    for name in sorted(n[:-4] for n in os.listdir(folder) if n.endswith(".rep")):
+        # Wine sees the machine's root as drive Z:.
+        path = "Z:" + os.path.join(folder, name + ".rep").replace("/", "\\")
+        output, status, seconds = wine.run(build, "telmarch.exe", "--replay", path, "--fast", timeout=300)
+        line = output.strip()
+        kept = os.path.join(folder, name + ".line")
+        want = None
+        if os.path.exists(kept):
+            with open(kept) as f:
+                want = f.read().strip()
+        report(checks, "the Windows game replays the golden run %s to its end (%.1f s)" % (name, seconds),
+               status == 0 and line.startswith("Game time") and want in (None, line),
+               "status %s: %s (recorded: %s)" % (status, line, want))
+
+
 def check_unit_tests(checks, wine, build):
     output, status, seconds = wine.run(build, "telmarch_tests.exe", "--gtest_brief=1")
     failed = [line for line in output.splitlines() if line.startswith("[  FAILED  ]")]
@@ -155,6 +175,7 @@ def main():
     try:
         check_draws(checks, wine, build)
         check_playthrough(checks, wine, build, native)
+        check_replays(checks, wine, build)
         if not args.no_unit_tests:
             check_unit_tests(checks, wine, build)
     finally:
