@@ -4,7 +4,7 @@ recorded with --record, replays with --fast to the same last line; the same
 recording with one input changed names the first frame that went otherwise
 and exits with status 1; cut short, or garbled, it is refused in one line.
 
-    /usr/bin/python3 tests/replays/window_replay_test.py GAME [--display :87]
+    /usr/bin/python3 tests/replays/window_replay_test.py GAME [--display :N]
 """
 
 import argparse
@@ -20,24 +20,43 @@ from tests.xgame import xgame
 ENV = {"SDL_AUDIODRIVER": "dummy", "ASAN_OPTIONS": "detect_leaks=0"}
 
 
+def checks_written(path):
+    """How many seconds of the run the recording has checked so far."""
+    try:
+        with open(path) as f:
+            return sum(1 for line in f if line.startswith("#"))
+    except FileNotFoundError:
+        return 0
+
+
+def play_on(path, seconds, proc):
+    """Waits until the game has played `seconds` more of its own time, by the
+    checks its recording writes each second: a loaded machine plays slower
+    than the wall clock, and keys sent meanwhile would pile up in a frame."""
+    wanted = checks_written(path) + seconds
+    end = time.monotonic() + 60 * seconds
+    while checks_written(path) < wanted and proc.poll() is None and time.monotonic() < end:
+        time.sleep(0.05)
+
+
 def record(game, display, path):
-    """Plays a short run into `path`; the game's output."""
+    """Plays a short run into `path`; the game's status and output."""
     with xgame.XServer(display, "1024x640x24") as server:
-        proc = server.run([game, "--record", path], env=ENV, limit=120, stdout=subprocess.PIPE,
+        proc = server.run([game, "--record", path], env=ENV, limit=240, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True)
         window = server.find_window("Vesperhold", process=proc, timeout=30)
         window.focus()
-        time.sleep(1.5)
+        play_on(path, 2, proc)
         window.hold("space", 0.05)
-        time.sleep(2.0)
-        for key, seconds in (("Right", 0.5), ("Up", 0.3), ("Down", 0.6), ("Left", 0.3)):
-            window.hold(key, seconds)
-            time.sleep(0.2)
+        play_on(path, 2, proc)
+        for key in ("Right", "Up", "Down", "Left"):
+            window.hold(key, 0.5)
+            play_on(path, 1, proc)
         window.key("e", "space", "q")
-        window.hold("Right", 0.4)
-        time.sleep(2.5)  # the bomb goes off
+        window.hold("Right", 0.5)
+        play_on(path, 3, proc)  # the bomb goes off
         window.key("Escape")
-        out, _ = proc.communicate(timeout=30)
+        out, _ = proc.communicate(timeout=60)
         return proc.returncode, out
 
 
@@ -68,7 +87,7 @@ def frame_lines(lines):
 def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
-    parser.add_argument("--display", default=":87")
+    parser.add_argument("--display", help="the first free one unless given")
     args = parser.parse_args(argv)
     game = os.path.abspath(args.game)
     checks = Checks()

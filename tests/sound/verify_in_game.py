@@ -620,7 +620,7 @@ def margins_over_tracks(templates, effect_gain, music_gain, tracks):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--display", default=os.environ.get("SFX_CHECK_DISPLAY", ":58"))
+    parser.add_argument("--display", default=os.environ.get("SFX_CHECK_DISPLAY"), help="the first free one unless given")
     parser.add_argument("--keep", help="keep the raw outputs and game logs in this directory")
     parser.add_argument("--runs", default="on,off,music,exit")
     parser.add_argument("--shots", help="screenshots of the 'on' run's moments into this directory")

@@ -5,7 +5,7 @@ the player on its tile, when the keyboard returns, and a minimised window
 comes back to the same room. (That nothing moves meanwhile is the frame
 harness's test, tests/sprites/pause_notice_test.cpp.)
 
-    pause_check.py GAME [--display :96] [--keep DIR]
+    pause_check.py GAME [--display :N] [--keep DIR]
 
 Prints one line per check; exit status 1 when one fails.
 """
@@ -38,7 +38,7 @@ def brightness(picture):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("game")
-    parser.add_argument("--display", default=os.environ.get("PAUSE_DISPLAY", ":96"))
+    parser.add_argument("--display", default=os.environ.get("PAUSE_DISPLAY"), help="the first free one unless given")
     parser.add_argument("--keep", help="keep the screenshots in this folder")
     args = parser.parse_args(argv)
     game = os.path.abspath(args.game)

@@ -2,7 +2,7 @@
 with openbox and without a window manager: after each, the window must come
 to rest at the 16:9 fit of the size the user left it at.
 
-    resize_check.py GAME [--display :95] [--drags 40] [--bursts 240]
+    resize_check.py GAME [--display :N] [--drags 40] [--bursts 240]
                          [--manager both|openbox|none]
 
 A drag is Alt + right button held on the window (openbox's resize) and moved
@@ -139,7 +139,7 @@ def run(game, display, manager, drags, bursts, rng):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("game")
-    parser.add_argument("--display", default=os.environ.get("RESIZE_DISPLAY", ":95"))
+    parser.add_argument("--display", default=os.environ.get("RESIZE_DISPLAY"), help="the first free one unless given")
     parser.add_argument("--drags", type=int, default=40)
     parser.add_argument("--bursts", type=int, default=240)
     parser.add_argument("--manager", choices=["both", "openbox", "none"], default="both")

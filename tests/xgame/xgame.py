@@ -29,8 +29,10 @@ class XError(RuntimeError):
 
 
 class XServer:
-    """An Xvfb on `display` (":98"), with openbox on it if asked for; ended
-    with everything it runs when the `with` block ends."""
+    """An Xvfb on `display` (":98"), or on the first free display when it is
+    None, with openbox on it if asked for; ended with everything it runs when
+    the `with` block ends. A display another server holds is refused, never
+    shared: two checks on one screen would press each other's keys."""
 
     def __init__(self, display, screen="1280x720x24", window_manager=False):
         self.display = display
@@ -47,8 +49,13 @@ class XServer:
         self.close()
 
     def start(self):
-        self.server = subprocess.Popen(["Xvfb", self.display, "-screen", "0", self.screen, "-nolisten", "tcp"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.display is None:
+            self._start_on_free_display()
+        else:
+            if os.path.exists("/tmp/.X%s-lock" % self.display.lstrip(":")):
+                raise XError("display %s is in use by another X server" % self.display)
+            self.server = subprocess.Popen(["Xvfb", self.display, "-screen", "0", self.screen, "-nolisten", "tcp"],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         end = time.monotonic() + 10.0
         while subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
                              capture_output=True).returncode != 0:
@@ -60,6 +67,20 @@ class XServer:
             self.manager = subprocess.Popen(["openbox"], env=self.env(),
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(0.5)
+
+    def _start_on_free_display(self):
+        """Xvfb picks the display itself and writes its number (-displayfd)."""
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+                                        "-nolisten", "tcp"], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.close()
+            raise XError("Xvfb could not start on a free display")
+        self.display = ":" + number
 
     def close(self):
         for proc in (self.manager, self.server):
