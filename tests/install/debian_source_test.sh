@@ -33,7 +33,10 @@ done
 # nothing in the other builds: dh would refresh every config.guess it finds.
 printf "#! /bin/sh\ntimestamp='2001-01-01'\n" >"$tree/build-web/deps-work/sdl/config.guess"
 cp "$tree/build-web/deps-work/sdl/config.guess" "$work/config.guess"
-steps=$(cd "$tree" && DH_NO_ACT=1 debian/rules build 2>/dev/null | sed -n '/dh_auto_configure/q; s/^   //p')
+# (Read whole first: a sed that stops early would end dh with SIGPIPE, and
+# pipefail would end this test silently, now and then.)
+plan=$(cd "$tree" && DH_NO_ACT=1 debian/rules build 2>/dev/null) || true
+steps=$(sed -n '/dh_auto_configure/q; s/^   //p' <<<"$plan")
 grep -q dh_testdir <<<"$steps" ||
     { echo "FAIL: debian/rules build does nothing where make's build/ folder is"; failures=1; }
 while read -r step; do
