@@ -87,6 +87,54 @@ struct RoomKeyHash {
 
 RoomKey key_of(const RoomState& s) { return {cell(s.tile), pack(s.stones), pack(s.breakables), pack(s.items), s.used}; }
 
+// The bookkeeping of a cheapest-first search: every state found, with its
+// cheapest cost and the step that first reached it that cheaply; among equal
+// costs the state queued first comes first.
+template <class State, class Key, class Hash, class Step>
+struct CheapestFirst {
+    std::vector<State> states;
+    std::unordered_map<Key, int, Hash> index;
+    std::vector<Cost> best;
+    std::vector<std::pair<int, Step>> parent;
+    using Entry = std::tuple<Cost, long, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
+    long counter = 0;
+
+    // `state` (known by `key`) reached at `cost` by `step` from state `from` (-1: the start).
+    void reach(const Key& key, const State& state, Cost cost, int from, const Step& step) {
+        auto at = index.find(key);
+        if (at == index.end()) {
+            at = index.emplace(key, static_cast<int>(states.size())).first;
+            states.push_back(state);
+            best.push_back(cost);
+            parent.emplace_back(from, step);
+        } else if (cost < best[static_cast<std::size_t>(at->second)]) {
+            best[static_cast<std::size_t>(at->second)] = cost;
+            parent[static_cast<std::size_t>(at->second)] = {from, step};
+        } else {
+            return;
+        }
+        heap.emplace(cost, counter++, at->second);
+    }
+
+    // The cheapest state still queued, with its cost; -1 when none is left.
+    int next(Cost& cost) {
+        while (!heap.empty()) {
+            const auto [c, order, i] = heap.top();
+            heap.pop();
+            (void)order;
+            if (best[static_cast<std::size_t>(i)] == c) {
+                cost = c;
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    const State& state(int i) const { return states[static_cast<std::size_t>(i)]; }
+    const std::pair<int, Step>& came(int i) const { return parent[static_cast<std::size_t>(i)]; }
+};
+
 struct LegFigures {
     int steps = 0, pushes = 0, bombs = 0;
     std::vector<std::pair<Tile, std::string>> picked;
@@ -119,14 +167,8 @@ struct How {
 std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, int keys, int boss_keys, int bombs,
                                   bool use_bombs) {
     const Grid& g = facts.grid;
-    std::vector<RoomState> states{start};
-    std::unordered_map<RoomKey, int, RoomKeyHash> index{{key_of(start), 0}};
-    std::vector<Cost> best{{0, 0}};
-    std::vector<std::pair<int, How>> parent{{-1, {}}};
-    using Entry = std::tuple<Cost, long, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
-    heap.emplace(Cost{0, 0}, 0, 0);
-    long counter = 1;
+    CheapestFirst<RoomState, RoomKey, RoomKeyHash, How> search;
+    search.reach(key_of(start), start, {0, 0}, -1, {});
     struct Exit {
         bool stair;
         Tile at;
@@ -142,19 +184,16 @@ std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, in
     const TileSet all_ways = g.door_tiles | g.stairs;
     int level = 0;
     TileSet ground_before, ground, found;
-    while (!heap.empty()) {
-        const auto [cost, order, si] = heap.top();
-        heap.pop();
-        (void)order;
-        if (best[static_cast<std::size_t>(si)] != cost) continue;
+    Cost cost;
+    for (int si; (si = search.next(cost)) >= 0;) {
         if (cost.first > level) {
             if ((ground & ~ground_before).none() || (all_ways & ~found).none()) break;
             level = cost.first;
             ground_before = ground;
         }
-        const RoomState st = states[static_cast<std::size_t>(si)];
+        const RoomState st = search.state(si);
         put(ground, st.tile);
-        if (states.size() > MAX_ROOM_STATES)
+        if (search.states.size() > MAX_ROOM_STATES)
             throw SolveError("room " + g.name + ": too many stone positions to search");
         int k = keys, b = boss_keys, got_bombs = 0;
         each(start.items & ~st.items, [&](Tile t) {
@@ -203,30 +242,15 @@ std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, in
                                    RoomState{st.tile, st.stones, st.breakables & ~hit, st.items, st.used + 1},
                                    How{'b', st.tile, {}});
         }
-        for (auto& [c, ns, how] : moves) {
-            const RoomKey key = key_of(ns);
-            auto at = index.find(key);
-            if (at == index.end()) {
-                at = index.emplace(key, static_cast<int>(states.size())).first;
-                states.push_back(ns);
-                best.push_back(c);
-                parent.emplace_back(si, how);
-            } else if (c < best[static_cast<std::size_t>(at->second)]) {
-                best[static_cast<std::size_t>(at->second)] = c;
-                parent[static_cast<std::size_t>(at->second)] = {si, how};
-            } else {
-                continue;
-            }
-            heap.emplace(c, counter++, at->second);
-        }
+        for (auto& [c, ns, how] : moves) search.reach(key_of(ns), ns, c, si, how);
     }
     std::vector<ExitWays> out;
     for (const Exit& e : exits) {
         LegFigures f;
         f.steps = 1;
         std::string moves(1, move_letter(false, e.how.dir));
-        for (int cur = e.last; parent[static_cast<std::size_t>(cur)].first >= 0;) {
-            const auto& [prev, how] = parent[static_cast<std::size_t>(cur)];
+        for (int cur = e.last; search.came(cur).first >= 0;) {
+            const auto& [prev, how] = search.came(cur);
             moves += how.kind == 'b' ? 'B' : move_letter(how.kind == 'p', how.dir);
             if (how.kind == 's') ++f.steps;
             if (how.kind == 'p') ++f.pushes, f.push_list.emplace_back(how.at, dir_name(how.dir));
@@ -237,7 +261,7 @@ std::vector<ExitWays> room_search(const Facts& facts, const RoomState& start, in
         f.moves.assign(moves.rbegin(), moves.rend());
         each(start.items & ~e.items,
              [&](Tile t) { f.picked.emplace_back(t, g.item_kind[static_cast<std::size_t>(cell(t))]); });
-        const RoomState& end = states[static_cast<std::size_t>(e.last)];
+        const RoomState& end = search.state(e.last);
         Way way{e.cost, end.stones, end.breakables, e.items, e.used, f};
         auto group =
             std::find_if(out.begin(), out.end(), [&](const ExitWays& x) { return x.stair == e.stair && x.at == e.at; });
@@ -341,25 +365,17 @@ struct FloorSolver {
             });
         if (pickup_kind.size() > MAX_PICKUPS)
             throw SolveError("too many pickups to search (over " + std::to_string(MAX_PICKUPS) + ")");
-        std::vector<FloorState> states{{first, *rooms[static_cast<std::size_t>(first)].grid.player, {}, 0, {}}};
-        std::unordered_map<FloorState, int, FloorStateHash> index{{states[0], 0}};
-        std::vector<Cost> best{{0, 0}};
-        std::vector<std::pair<int, Leg>> parent{{-1, {}}};
-        using Entry = std::tuple<Cost, long, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
-        heap.emplace(Cost{0, 0}, 0, 0);
-        long counter = 1;
+        CheapestFirst<FloorState, FloorState, FloorStateHash, Leg> search;
+        const FloorState start{first, *rooms[static_cast<std::size_t>(first)].grid.player, {}, 0, {}};
+        search.reach(start, start, {0, 0}, -1, {});
         struct Held {
             Taken taken;
             int bombs, boss;
         };
         std::map<std::tuple<int, Tile, std::set<Changed>>, std::vector<Held>> settled;
-        while (!heap.empty()) {
-            const auto [cost, order, si] = heap.top();
-            heap.pop();
-            (void)order;
-            if (best[static_cast<std::size_t>(si)] != cost) continue;
-            const FloorState st = states[static_cast<std::size_t>(si)];
+        Cost cost;
+        for (int si; (si = search.next(cost)) >= 0;) {
+            const FloorState st = search.state(si);
             int keys = 0, boss = 0, bombs = -st.used;
             for (std::size_t i = 0; i < pickup_kind.size(); ++i) {
                 if (!holds(st.taken, static_cast<int>(i))) continue;
@@ -426,9 +442,8 @@ struct FloorSolver {
                         if (!goal(target)) continue;
                         leg.to = target;
                         std::vector<Leg> legs{leg};
-                        for (int cur = si; parent[static_cast<std::size_t>(cur)].first >= 0;
-                             cur = parent[static_cast<std::size_t>(cur)].first)
-                            legs.push_back(parent[static_cast<std::size_t>(cur)].second);
+                        for (int cur = si; search.came(cur).first >= 0; cur = search.came(cur).first)
+                            legs.push_back(search.came(cur).second);
                         std::reverse(legs.begin(), legs.end());
                         return legs;
                     }
@@ -440,19 +455,7 @@ struct FloorSolver {
                     ns.entry = a;
                     leg.to = door->target;
                     leg.arrives = a;
-                    auto at = index.find(ns);
-                    if (at == index.end()) {
-                        at = index.emplace(ns, static_cast<int>(states.size())).first;
-                        states.push_back(ns);
-                        best.push_back(ncost);
-                        parent.emplace_back(si, leg);
-                    } else if (ncost < best[static_cast<std::size_t>(at->second)]) {
-                        best[static_cast<std::size_t>(at->second)] = ncost;
-                        parent[static_cast<std::size_t>(at->second)] = {si, leg};
-                    } else {
-                        continue;
-                    }
-                    heap.emplace(ncost, counter++, at->second);
+                    search.reach(ns, ns, ncost, si, leg);
                 }
             }
         }
