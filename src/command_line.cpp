@@ -24,8 +24,9 @@ Options:
   --replay FILE   play the run in FILE back in the window at its own pace,
                   checking every second that the game goes as recorded;
                   Escape or closing the window stops it. Prints the same
-                  last line as the recording; exits with 1 and names the
-                  frame where the game went otherwise
+                  last line as the recording; where the game goes
+                  otherwise, exits with 1 naming the first frame checked
+                  after it did
   --fast          with --replay: play it back as fast as the machine can,
                   without sound, in a window drawn in memory only (SDL's
                   offscreen video driver), so nothing is shown
