@@ -15,10 +15,10 @@ for recording in "$dir"/*.rep; do
     [ -e "$recording" ] || continue
     count=$((count + 1))
     name=$(basename "$recording" .rep)
-    started=$(date +%s.%N)
+    started=$(date +%s%N)
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 300 "$program" --replay "$recording" --fast 2>&1)
     status=$?
-    seconds=$(echo "$(date +%s.%N) - $started" | bc)
+    ms=$((($(date +%s%N) - started) / 1000000))
     if [ "$status" != 0 ]; then
         fail "$name: status $status: $out"
         continue
@@ -27,7 +27,7 @@ for recording in "$dir"/*.rep; do
     if [ -e "$dir/$name.line" ] && [ "$out" != "$(cat "$dir/$name.line")" ]; then
         fail "$name ends with '$out', recorded with '$(cat "$dir/$name.line")'"
     fi
-    echo "$name ($(stat -c %s "$recording") bytes, ${seconds%???????} s): $out"
+    echo "$name ($(stat -c %s "$recording") bytes, $ms ms): $out"
 done
 [ "$count" -gt 0 ] || fail "no recording in $dir"
 [ "$failures" = 0 ] && echo "golden runs: all $count replayed"
