@@ -71,6 +71,11 @@ void check_font() {
     if (!missing.empty()) {
         throw std::runtime_error("Font " + path + " has no glyph for \"" + missing + "\", which the game draws");
     }
+    // A whole character map over broken glyph tables: each character is drawn
+    // once here, so the menu's labels are not left blank or the window closed
+    // as it opens.
+    const std::string fault = font.drawing_fault(DRAWN_CHARACTERS);
+    if (!fault.empty()) throw std::runtime_error("Font " + path + " " + fault);
 }
 
 }  // namespace

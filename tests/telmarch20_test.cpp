@@ -262,6 +262,25 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
              g.write("font/Game_font.ttf", hostile::font_without_character_map(g.read_res("font/Game_font.ttf")));
          },
          "has no glyph for \"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\", which the game draws"},
+        // A whole character map over broken glyph tables.
+        {"font whose glyphs have no outlines",
+         [](const StagedGame& g) {
+             g.write("font/Game_font.ttf",
+                     hostile::font_with_table_filled(g.read_res("font/Game_font.ttf"), "loca", '\0'));
+         },
+         "font/Game_font.ttf cannot draw \"A\": its glyph is empty"},
+        {"font whose glyphs take no room",
+         [](const StagedGame& g) {
+             g.write("font/Game_font.ttf",
+                     hostile::font_with_table_filled(g.read_res("font/Game_font.ttf"), "hmtx", '\0'));
+         },
+         "font/Game_font.ttf cannot draw \"A\": its glyph takes no room"},
+        {"font whose outlines are noise",
+         [](const StagedGame& g) {
+             g.write("font/Game_font.ttf",
+                     hostile::font_with_table_filled(g.read_res("font/Game_font.ttf"), "glyf", '\xff'));
+         },
+         "font/Game_font.ttf cannot draw \"A\": "},
         {"no level directory", [](const StagedGame& g) { g.remove("lvl"); }, "Found no levels"},
         {"an empty floor",
          [](const StagedGame& g) {

@@ -21,6 +21,11 @@ public:
     Picture render(const std::string& text, Color color) const;
     // The characters of `text` (plain ASCII) for which the font has no glyph.
     std::string missing_glyphs(const std::string& text) const;
+    // Why the font cannot draw the characters of `text` (plain ASCII) one by
+    // one, naming the first it fails: a glyph that renders nothing, takes no
+    // room or does not render at all. Empty when each of them draws; a space
+    // need only take room.
+    std::string drawing_fault(const std::string& text) const;
     // Width and height in pixels that the text would take.
     std::pair<int, int> measure(const std::string& text) const;
 

@@ -131,4 +131,22 @@ inline std::string font_without_character_map(std::string ttf) {
     return ttf;
 }
 
+// A TrueType font with every byte of its table `tag` set to `fill` (a
+// table of glyph offsets all naught leaves every glyph without an outline,
+// one of advances all naught every glyph without room): its character map
+// stays whole, so every character still has a glyph.
+inline std::string font_with_table_filled(std::string ttf, const std::string& tag, char fill) {
+    const auto u16 = [&ttf](std::size_t at) {
+        return static_cast<std::size_t>((static_cast<unsigned char>(ttf[at]) << 8) |
+                                        static_cast<unsigned char>(ttf[at + 1]));
+    };
+    const auto u32 = [&u16](std::size_t at) { return (u16(at) << 16) | u16(at + 2); };
+    for (std::size_t i = 0; i < u16(4); ++i) {
+        const std::size_t record = 12 + 16 * i;
+        if (ttf.compare(record, 4, tag) == 0)
+            ttf.replace(u32(record + 8), u32(record + 12), std::string(u32(record + 12), fill));
+    }
+    return ttf;
+}
+
 }  // namespace hostile
