@@ -302,8 +302,10 @@ web-playthrough: web-deps test-deps
 	$(WEB_ENV) cmake -S . -B $(WEB_PLAYTHROUGH) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/web/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_PORTS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
-	$(WEB_ENV) cmake --build $(WEB_PLAYTHROUGH) -j $(JOBS) --target telmarch_playthrough telmarch_draw_table
+	$(WEB_ENV) cmake --build $(WEB_PLAYTHROUGH) -j $(JOBS) --target telmarch_playthrough telmarch_draw_table \
+		telmarch_replay_check
 	node $(WEB_PLAYTHROUGH)/telmarch_draw_table.js | diff -u tests/data/draw_table.txt -
+	node $(WEB_PLAYTHROUGH)/telmarch_replay_check.js tests/data/replays/*.rep
 	$(WEB_NATIVE_SETUP)
 	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_playthrough telmarch_levels
 	$(WEB_NATIVE)/telmarch-levels solve $(WEB_PLAYTHROUGH)/res/lvl > $(WEB_PLAYTHROUGH)/playthrough_routes.txt

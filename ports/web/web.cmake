@@ -32,12 +32,12 @@ add_custom_target(site ALL
   DEPENDS telmarch ${WEB_PAGE_FILES} ${CMAKE_CURRENT_LIST_DIR}/make_site.py
   COMMENT "The web page in ${CMAKE_BINARY_DIR}/site")
 
-# The headless tools (the play-through) built for node instead of a page:
+# The headless tools (the play-through, the replays) built for node instead of a page:
 # they read the machine's own files, res/ beside them, and end with the
 # program's exit status. Their targets are made after this file is read.
 if(TELMARCH_TESTS)
   function(telmarch_node_tools)
-    foreach(tool telmarch_playthrough telmarch_draw_table)
+    foreach(tool telmarch_playthrough telmarch_draw_table telmarch_replay_check)
       target_link_options(${tool} PRIVATE "@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node.rsp"
         "SHELL:--pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node.js")
       set_target_properties(${tool} PROPERTIES SUFFIX .js
