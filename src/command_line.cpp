@@ -32,8 +32,10 @@ Options:
                   offscreen video driver), so nothing is shown
   --dungeon DIR   play the floors below DIR (folders 00, 01, ... of room
                   files, as in the game's res/lvl) with the installed
-                  pictures and music; a problem the level checker
-                  (telmarch-levels check) finds is printed as one line
+                  pictures and music, or DIR's own room backgrounds
+                  (DIR/img/room/) and tracks (DIR/sound/); a problem the
+                  level checker (telmarch-levels check) finds is printed
+                  as one line
   -h, --help      show this help and exit
   --version       show the version and exit
 

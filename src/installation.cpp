@@ -1,5 +1,6 @@
 #include "installation.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "platform/file_check.hpp"
 #include "platform/font.hpp"
 #include "platform/picture.hpp"
+#include "platform/utf8_path.hpp"
 #include "sprites/arrow.hpp"
 #include "sprites/bomb.hpp"
 #include "sprites/bossdoor.hpp"
@@ -53,14 +55,22 @@ const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
 const std::string DRAWN_CHARACTERS = CHARSET + "0123456789";
 const std::string FONT_FILE = "Game_font.ttf";
 
-void check_backgrounds(std::vector<std::string>& pictures) {
-    const std::string folder = res::IMG_DIR + "room/";
+void check_backgrounds(std::vector<std::string>& pictures, const std::string& folder) {
     for (const DirectoryEntry& entry : list_directory(folder)) {
         const std::string& name = entry.name;
         if (name.rfind("room_", 0) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
         Picture::check(entry.path);
         pictures.push_back(entry.path);
     }
+}
+
+void check_backgrounds(std::vector<std::string>& pictures) {
+    check_backgrounds(pictures, res::IMG_DIR + "room/");
+    // A dungeon folder's own backgrounds are checked whole as the game's are.
+    std::error_code error;
+    const std::string own = res::DUNGEON_DIR + "img/room/";
+    if (!res::DUNGEON_DIR.empty() && std::filesystem::is_directory(utf8_path(own), error))
+        check_backgrounds(pictures, own);
 }
 
 void check_font() {

@@ -10,6 +10,7 @@
 #include "platform/file_check.hpp"
 #include "platform/utf8_path.hpp"
 #include "base/res.hpp"
+#include "level/room_model.hpp"
 
 std::vector<std::unique_ptr<Floor>> LevelLoader::load_levels() const { return _load_floors(); }
 
@@ -24,10 +25,12 @@ std::vector<std::unique_ptr<Floor>> LevelLoader::_load_floors() const {
     } catch (const std::runtime_error& failure) {
         throw LoadingFailure(failure.what());
     }
-    // Anything that is not a floor directory (a file, a broken link) is no floor and is passed over.
+    // Anything that is not a floor directory (a file, a broken link) is no
+    // floor and is passed over, as are a dungeon folder's own pictures and music.
     std::vector<DirectoryEntry> directories;
     for (auto& entry : entries) {
-        if (entry.is_directory) directories.push_back(std::move(entry));
+        const bool data = !res::DUNGEON_DIR.empty() && level::is_dungeon_data_folder(entry.name);
+        if (entry.is_directory && !data) directories.push_back(std::move(entry));
     }
     if (directories.empty()) throw LoadingFailure("Found no levels");
     std::sort(directories.begin(), directories.end(),

@@ -123,6 +123,7 @@ bool Telmarch20::use_dungeon() {
         return false;
     }
     res::LEVEL_DIR = dungeon_dir + "/";
+    res::DUNGEON_DIR = dungeon_dir + "/";
     // A dungeon the level rules reject still starts, so its designer can try
     // it; its first problem is said once, in one line. One the game cannot
     // load at all (no floor folder, an empty one) ends with the loader's line alone.

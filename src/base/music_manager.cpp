@@ -19,7 +19,7 @@ void MusicManager::prepare(const std::string& music_name) {
     stream_->prepare(track_path(music_name));
 }
 
-std::string MusicManager::track_path(const std::string& music_name) { return res::SOUND_DIR + music_name + ".ogg"; }
+std::string MusicManager::track_path(const std::string& music_name) { return res::track_file(music_name); }
 
 std::optional<std::string> MusicManager::track_problem(const std::string& music_name) {
     if (stream_ == nullptr) return std::nullopt;

@@ -8,6 +8,28 @@
 
 namespace res {
 
+namespace {
+
+bool is_file(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(utf8_path(path), error);
+}
+
+}  // namespace
+
+std::string picture_file(const std::string& relative) {
+    // Only the backgrounds: every other picture is the game's own art.
+    if (!DUNGEON_DIR.empty() && relative.rfind("room/", 0) == 0 && is_file(DUNGEON_DIR + "img/" + relative))
+        return DUNGEON_DIR + "img/" + relative;
+    return IMG_DIR + relative;
+}
+
+std::string track_file(const std::string& name) {
+    if (!DUNGEON_DIR.empty() && is_file(DUNGEON_DIR + "sound/" + name + ".ogg"))
+        return DUNGEON_DIR + "sound/" + name + ".ogg";
+    return SOUND_DIR + name + ".ogg";
+}
+
 std::string beside_program(const std::string& program_dir) { return program_dir + "res"; }
 
 std::string installed_for(const std::string& program_dir) {

@@ -11,6 +11,9 @@ inline std::string FONT_DIR;
 inline std::string IMG_DIR;
 inline std::string LEVEL_DIR;
 inline std::string SOUND_DIR;
+// A dungeon played from a folder (telmarch --dungeon DIR), ending with "/",
+// or empty: it may bring room backgrounds (img/room/) and tracks (sound/) of its own.
+inline std::string DUNGEON_DIR;
 
 // Points every directory at the resource root `root` (without trailing "/").
 inline void set_root(const std::string& root) {
@@ -20,6 +23,14 @@ inline void set_root(const std::string& root) {
     LEVEL_DIR = root + "/lvl/";
     SOUND_DIR = root + "/sound/";
 }
+
+// Where the picture at `relative` below img/ is read from: the dungeon
+// folder's own room background of that name if it has one, else the
+// installed picture.
+std::string picture_file(const std::string& relative);
+// Where the music track `name` is read from: the dungeon folder's
+// sound/NAME.ogg if it has one, else the installed track.
+std::string track_file(const std::string& name);
 
 // The places a program in `program_dir` (ending with "/") looks for its data,
 // in order: `res` beside it, as in the build tree, then the data directory of

@@ -106,14 +106,14 @@ std::vector<std::string> SpriteClass::check_files() const {
     SpriteClass scratch(name_, prepare_);
     prepare_(scratch, nullptr);
     std::vector<std::string> paths;
-    for (const auto& checked : scratch.checked_sizes_) paths.push_back(res::IMG_DIR + checked.first);
+    for (const auto& checked : scratch.checked_sizes_) paths.push_back(res::picture_file(checked.first));
     return paths;
 }
 
 const Picture& SpriteClass::base_picture(const std::string& relative_path) {
     auto found = base_pictures_.find(relative_path);
     if (found == base_pictures_.end()) {
-        found = base_pictures_.emplace(relative_path, Picture::load(res::IMG_DIR + relative_path)).first;
+        found = base_pictures_.emplace(relative_path, Picture::load(res::picture_file(relative_path))).first;
         ++decoded_;
     }
     return found->second;
@@ -122,7 +122,7 @@ const Picture& SpriteClass::base_picture(const std::string& relative_path) {
 std::pair<int, int> SpriteClass::check_picture(const std::string& relative_path) {
     auto found = checked_sizes_.find(relative_path);
     if (found == checked_sizes_.end()) {
-        found = checked_sizes_.emplace(relative_path, Picture::check(res::IMG_DIR + relative_path)).first;
+        found = checked_sizes_.emplace(relative_path, Picture::check(res::picture_file(relative_path))).first;
     }
     return found->second;
 }
@@ -130,7 +130,7 @@ std::pair<int, int> SpriteClass::check_picture(const std::string& relative_path)
 void SpriteClass::check_sheet(const std::string& relative_path, int min_width, int min_height) {
     const auto [width, height] = check_picture(relative_path);
     if (width < min_width || height < min_height) {
-        throw InstallationError("Picture " + res::IMG_DIR + relative_path + " is " + std::to_string(width) + " x " +
+        throw InstallationError("Picture " + res::picture_file(relative_path) + " is " + std::to_string(width) + " x " +
                                 std::to_string(height) + " pixels; its frames need at least " +
                                 std::to_string(min_width) + " x " + std::to_string(min_height));
     }

@@ -194,6 +194,8 @@ Room read_room(const std::string& floor, const std::string& file, std::string_vi
     return room;
 }
 
+bool is_dungeon_data_folder(const std::string& name) { return name == "img" || name == "sound"; }
+
 Floors load(const std::string& level_dir) {
     const fs::path levels = fs::absolute(level_dir).lexically_normal();
     const fs::path res = (levels.has_filename() ? levels : levels.parent_path()).parent_path();
@@ -202,8 +204,8 @@ Floors load(const std::string& level_dir) {
     if (fs::is_directory(res / "sound")) data.sound = (res / "sound").string();
     Floors floors;
     for (const auto& entry : fs::directory_iterator(levels)) {
-        if (!entry.is_directory()) continue;
         const std::string floor = entry.path().filename().string();
+        if (!entry.is_directory() || is_dungeon_data_folder(floor)) continue;
         std::vector<std::string> files;
         for (const auto& room : fs::directory_iterator(entry.path())) files.push_back(room.path().filename().string());
         std::sort(files.begin(), files.end());

@@ -78,7 +78,11 @@ struct DataFolders {
 
 Room read_room(const std::string& floor, const std::string& file, std::string_view text, const DataFolders& data = {});
 
-// Every floor directory below `level_dir`, in name order, with every entry of
+// A dungeon folder's img/ (room backgrounds below img/room/) and sound/
+// (music) are its own pictures and tracks, not floors.
+bool is_dungeon_data_folder(const std::string& name);
+
+// Every floor directory below `level_dir` (but its data folders), in name order, with every entry of
 // a floor read as a room file, in name order. The pictures and music are
 // looked for beside `level_dir`, in img/ and sound/, when those are there.
 using Floors = std::map<std::string, std::vector<Room>>;

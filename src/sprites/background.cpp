@@ -23,7 +23,7 @@ SpriteClass& Background::sprite_class() {
 Background::Background(std::string picture_name) : Sprite(sprite_class()), name(std::move(picture_name)) {
     if (std::find(known_names_.begin(), known_names_.end(), name) == known_names_.end()) {
         // A missing picture fails here, when the room is read, before the name is kept.
-        Picture::check(res::IMG_DIR + picture_path(name));
+        Picture::check(res::picture_file(picture_path(name)));
         known_names_.push_back(name);
         if (room_width_ > 0) rescale(sprite_class(), name);
     }

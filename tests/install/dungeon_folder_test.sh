@@ -5,7 +5,9 @@
 # - the level tool passes it and solves it, and the play-through plays the
 #   route through it in the game to the exit stair;
 # - the real game refuses a missing or empty folder in one line, exit 1;
-# - it starts a dungeon the rules reject and names the first problem.
+# - it starts a dungeon the rules reject and names the first problem;
+# - a dungeon with a background and a track of its own (img/room/, sound/)
+#   starts with them, without a word.
 set -u
 game=$1 levels=$2 playthrough=$3
 failures=0
@@ -20,6 +22,13 @@ room good/00/room01.lvl 'BACKGROUND default\nDOOR LEFT room00\nSTAIR 6 4 exit\n'
 room bad/00/room00.lvl 'BACKGROUND default\nPLAYER 3 3\nBOSSDOOR RIGHT room01 1\n'
 room bad/00/room01.lvl 'BACKGROUND default\nDOOR LEFT room00\nSTAIR 6 4 exit\nITEM BOSSKEY 5 5\n'
 mkdir -p "$scratch/empty" "$scratch/no_rooms/00"
+# its own background and music, copies of the installed ones under new names
+res=$(dirname "$game")/res
+room own/00/room00.lvl 'BACKGROUND cave\nMUSIC drips\nPLAYER 3 3\nBOSSDOOR RIGHT room01 1\nITEM BOSSKEY 5 5\n'
+room own/00/room01.lvl 'BACKGROUND default\nDOOR LEFT room00\nSTAIR 6 4 exit\n'
+mkdir -p "$scratch/own/img/room" "$scratch/own/sound"
+cp "$res/img/room/room_default.png" "$scratch/own/img/room/room_cave.png"
+cp "$res/sound/levelsoundtrack.ogg" "$scratch/own/sound/drips.ogg"
 
 "$levels" check "$scratch/good" >/dev/null || fail "telmarch-levels check rejects the two-room dungeon"
 "$levels" solve "$scratch/good" >"$scratch/routes.txt" || fail "telmarch-levels solve finds no route"
@@ -44,6 +53,9 @@ out=$(run --dungeon "$scratch/bad"); status=$?
 out=$(run --dungeon "$scratch/good"); status=$?
 [ "$status" = 124 ] || fail "--dungeon with a sound dungeon does not start the game (exit $status): $out"
 grep -q '^Dungeon ' <<<"$out" && fail "--dungeon with a sound dungeon names a problem: $out"
+out=$(run --dungeon "$scratch/own"); status=$?
+[ "$status" = 124 ] || fail "--dungeon with its own background and track does not start (exit $status): $out"
+[ -z "$out" ] || fail "--dungeon with its own background and track says: $out"
 out=$(run --dungeon "$scratch/good" --record "$scratch/run.rep"); status=$?
 [ "$status" = 2 ] || fail "--dungeon with --record exits $status, not 2"
 

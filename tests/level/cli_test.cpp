@@ -59,6 +59,9 @@ TEST(LevelCli, ChecksAndSolvesAFolder) {
     TempTree tree;
     tree.write("lvl/00/room00.lvl", "BACKGROUND default\nPLAYER 3 3\nBOSSDOOR RIGHT room01 1\nITEM BOSSKEY 5 5\n");
     tree.write("lvl/00/room01.lvl", "BACKGROUND default\nDOOR LEFT room00\nSTAIR 6 4 exit\n");
+    // a dungeon folder's own pictures and music are no floors
+    tree.write("lvl/img/room/room_cave.png", "picture");
+    tree.write("lvl/sound/cave.ogg", "track");
     const CliRun checked = run({"check", tree.path() + "/lvl"});
     EXPECT_EQ(checked.status, 0) << checked.out;
     const CliRun solved = run({"solve", tree.path() + "/lvl"});
