@@ -16,5 +16,7 @@ int main(int argc, char** argv) {
     const CommandLine line = parse_command_line({argv + 1, argv + argc});
     const int answered = answer_command_line(line, std::cout);
     if (answered >= 0) return answered;
+    // From here a reader that does not read loses lines; it never holds up play.
+    never_wait_for_output();
     return run(line);
 }

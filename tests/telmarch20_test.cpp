@@ -1,7 +1,10 @@
 #include "telmarch20.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +86,25 @@ public:
         const std::string command = "( sleep 0.2; " + env + " timeout -k 5 60 " + exe().string() + " 2>" +
                                     err.string() + "; echo $? >" + status.string() + " ) | true";
         std::system(command.c_str());
+        return {exit_status(status), "", read(err)};
+    }
+    // Runs the staged program with `arguments`, its standard output a FIFO
+    // already full, whose reader holds it open and never reads.
+    Outcome run_into_full_fifo(const std::string& env, const std::string& arguments) const {
+        const fs::path fifo = fs::path(tree_.path()) / "fifo";
+        const fs::path err = fs::path(tree_.path()) / "stderr";
+        const fs::path status = fs::path(tree_.path()) / "status";
+        if (mkfifo(fifo.c_str(), 0600) != 0) return {};
+        const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (reader < 0) return {};
+        // Pages while a page fits, then bytes while one fits: nothing more goes in.
+        const std::string page(4096, 'x');
+        while (::write(reader, page.data(), page.size()) > 0) {}
+        while (::write(reader, "x", 1) > 0) {}
+        const std::string command = env + " timeout -k 5 30 " + exe().string() + " " + arguments + " >" +
+                                    fifo.string() + " 2>" + err.string() + "; echo $? >" + status.string();
+        std::system(command.c_str());
+        close(reader);
         return {exit_status(status), "", read(err)};
     }
     // Runs the staged program on an X server of its own and stops the
@@ -311,6 +333,27 @@ TEST(Telmarch20, AClosedStandardOutputOnlyLosesTheLines) {
     game.remove("lvl");
     const StagedGame::Outcome outcome = game.run_into_closed_pipe("SDL_AUDIODRIVER=no-such-driver");
     EXPECT_EQ(outcome.status, 1) << outcome.err;
+}
+
+TEST(Telmarch20, AStandardOutputNobodyReadsNeverHoldsUpTheGame) {
+    // The FIFO is full before the first line: the lines are lost, the game
+    // goes on as it would with a reader, before the window (no sound device,
+    // then no levels) and through a replayed run to its last line.
+    const std::string replay = std::string(TELMARCH_SOURCE_DIR) + "/tests/data/replays/death.rep";
+    struct Run {
+        std::string what;
+        std::string env;
+        std::string arguments;
+        int status;
+    };
+    for (const Run& run : {Run{"no sound device, no levels", "SDL_AUDIODRIVER=no-such-driver", "", 1},
+                           Run{"a replayed run", "SDL_AUDIODRIVER=dummy", "--replay " + replay + " --fast", 0}}) {
+        SCOPED_TRACE(run.what);
+        StagedGame game;
+        if (run.status == 1) game.remove("lvl");
+        const StagedGame::Outcome outcome = game.run_into_full_fifo(run.env, run.arguments);
+        EXPECT_EQ(outcome.status, run.status) << outcome.err;
+    }
 }
 
 TEST(Telmarch20, LosingTheDisplayEndsWithOneLineAndStatusOne) {
