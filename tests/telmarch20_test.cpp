@@ -62,6 +62,14 @@ public:
     }
     std::string read_res(const std::string& relative) const { return read(res() / relative); }
     void remove(const std::string& relative) const { fs::remove_all(res() / relative); }
+    // Moves res to `place` below the tree and leaves `res` a link to it.
+    void move_res(const std::string& place) const {
+        const fs::path moved = fs::path(tree_.path()) / place;
+        fs::create_directories(moved.parent_path());
+        fs::rename(res(), moved);
+        fs::create_symlink(moved, res());
+    }
+    fs::path path(const std::string& relative) const { return fs::path(tree_.path()) / relative; }
 
     struct Outcome {
         int status = -1;
@@ -303,6 +311,19 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
                      hostile::font_with_table_filled(g.read_res("font/Game_font.ttf"), "glyf", '\xff'));
          },
          "font/Game_font.ttf cannot draw \"A\": "},
+        {"res behind 46 links",
+         [](const StagedGame& g) {
+             g.move_res("data");
+             fs::remove(g.res());
+             fs::path target = g.path("data");
+             for (int i = 1; i < 46; ++i) {
+                 const fs::path link = g.path("link" + std::to_string(i));
+                 fs::create_symlink(target, link);
+                 target = link;
+             }
+             fs::create_symlink(target, g.res());
+         },
+         "res (Too many levels of symbolic links) nor "},
         {"no level directory", [](const StagedGame& g) { g.remove("lvl"); }, "Found no levels"},
         {"an empty floor",
          [](const StagedGame& g) {
@@ -323,6 +344,42 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
         EXPECT_EQ(outcome.out.find('\n'), outcome.out.size() - 1) << outcome.out;
         EXPECT_NE(outcome.out.find(broken.line_holds), std::string::npos) << outcome.out;
         EXPECT_EQ(outcome.err.find("terminate"), std::string::npos) << outcome.err;
+    }
+}
+
+// Data the player may not read, with the system's reason in the line.
+TEST(Telmarch20, UnreadableDataEndsWithOneLineNamingTheReason) {
+    if (geteuid() == 0) GTEST_SKIP() << "run as root, who may read any file and enter any folder";
+    struct Unreadable {
+        std::string what;
+        std::function<void(const StagedGame&)> lock;
+        std::function<void(const StagedGame&)> unlock;
+        std::string line_holds;
+    };
+    const std::vector<Unreadable> cases = {
+        {"res in a folder the player may not enter",
+         [](const StagedGame& g) {
+             g.move_res("locked/res");
+             fs::permissions(g.path("locked"), fs::perms::none);
+         },
+         [](const StagedGame& g) { fs::permissions(g.path("locked"), fs::perms::owner_all); },
+         "res (Permission denied) nor "},
+        {"a room file the player may not read",
+         [](const StagedGame& g) {
+             g.write("lvl/01/room24.lvl", g.read_res("lvl/01/room24.lvl"));
+             fs::permissions(g.res() / "lvl/01/room24.lvl", fs::perms::none);
+         },
+         [](const StagedGame&) {}, "lvl/01/room24.lvl: Permission denied"},
+    };
+    for (const Unreadable& unreadable : cases) {
+        SCOPED_TRACE(unreadable.what);
+        StagedGame game;
+        unreadable.lock(game);
+        const StagedGame::Outcome outcome = game.run("");
+        unreadable.unlock(game);
+        EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+        EXPECT_EQ(outcome.out.find('\n'), outcome.out.size() - 1) << outcome.out;
+        EXPECT_NE(outcome.out.find(unreadable.line_holds), std::string::npos) << outcome.out;
     }
 }
 

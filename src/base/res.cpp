@@ -44,11 +44,27 @@ std::optional<std::string> find_root(const std::string& program_dir) {
     return std::nullopt;
 }
 
+namespace {
+
+// A place as the data-not-found line names it: cut to 200 characters, and
+// with the system's reason when it is not simply absent or a file (behind
+// too many links, in a folder the player may not enter).
+std::string place_named(const std::string& path) {
+    const std::string named = file_check::readable(path, 200);
+    std::error_code error;
+    const auto found = std::filesystem::status(utf8_path(path), error);
+    const bool absent = error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+    if (std::filesystem::exists(found) || !error || absent) return named;
+    return named + " (" + error.message() + ")";
+}
+
+}  // namespace
+
 std::string missing_root_message(const std::string& program_dir) {
     const std::string beside_path = beside_program(program_dir);
     const std::string installed_path = installed_for(program_dir);
-    const std::string beside = file_check::readable(beside_path, 200);
-    const std::string installed = file_check::readable(installed_path, 200);
+    const std::string beside = place_named(beside_path);
+    const std::string installed = place_named(installed_path);
     // A Windows release keeps its data beside the program only: one place to name.
     if (utf8_path(beside_path).lexically_normal() == utf8_path(installed_path).lexically_normal()) {
         return "Cannot find the game's data: " + beside + " is not a directory";

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -41,8 +43,10 @@ std::string read_text(const std::string& path, std::size_t limit) {
     if (!std::filesystem::is_regular_file(status)) {
         throw std::runtime_error("Cannot read " + path + ": not a regular file");
     }
+    errno = 0;
     std::ifstream file(utf8_path(path), std::ios::binary);
-    if (!file) throw std::runtime_error("Cannot read " + path);
+    // The system's reason (a room file the player may not read: "Permission denied").
+    if (!file) throw std::runtime_error("Cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO));
     // One byte past the limit tells a file that is too big, even one that grows.
     const auto size = std::filesystem::file_size(utf8_path(path), error);
     std::string text;
