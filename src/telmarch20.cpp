@@ -113,6 +113,9 @@ bool Telmarch20::initialize() {
     // Chunks and checksums whole is not yet pixels that decode: each picture
     // is decoded once while the menu waits, before any floor is entered.
     game->check_pictures(std::move(pictures));
+    // Said once the window is open: a broken effect file or no display
+    // ends the game with its own one line alone.
+    if (!media::audio_missing_line().empty()) std::cout << media::audio_missing_line() << std::endl;
     return true;
 }
 

@@ -275,6 +275,13 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
              g.write("sound/sfx/hit.ogg", hostile::flipped(effect, effect.size() / 2));
          },
          "sound/sfx/hit.ogg: damaged (a page fails its checksum)"},
+        // Without a sound device the broken file's line is still the only one.
+        {"sound effect damaged, no sound device",
+         [](const StagedGame& g) {
+             const std::string effect = g.read_res("sound/sfx/hit.ogg");
+             g.write("sound/sfx/hit.ogg", hostile::flipped(effect, effect.size() / 2));
+         },
+         "sound/sfx/hit.ogg: damaged (a page fails its checksum)", "SDL_AUDIODRIVER=no-such-driver"},
         {"sound folder a plain file",
          [](const StagedGame& g) {
              g.remove("sound");

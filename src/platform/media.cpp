@@ -9,7 +9,6 @@
 #include <dlfcn.h>
 #endif
 
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -122,15 +121,22 @@ void quiet_alsa() {
 void quiet_alsa() {}
 #endif
 
+namespace {
+std::string audio_missing;
+}  // namespace
+
 bool open_audio() {
     quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
-        std::cout << "No audio device, playing without music: " << Mix_GetError() << std::endl;
+        audio_missing = std::string("No audio device, playing without music: ") + Mix_GetError();
         return false;
     }
+    audio_missing.clear();
     Mix_VolumeMusic(MUSIC_VOLUME);
     return true;
 }
+
+const std::string& audio_missing_line() { return audio_missing; }
 
 void close_audio() {
     // The mixer and SDL count their openings; each opening needs its close.

@@ -57,9 +57,12 @@ void stop();
 inline constexpr int MUSIC_VOLUME = 28;
 inline constexpr int EFFECT_VOLUME = 80;
 // Opens the audio device at 22050 Hz, signed 16-bit, stereo, 512 samples,
-// with the music at MUSIC_VOLUME. Returns false, after saying so on standard
-// output, when no device opens.
+// with the music at MUSIC_VOLUME. Returns false when no device opens.
 bool open_audio();
+// The line that says the game plays without sound, and why, after open_audio
+// found no device; empty after it opened one. The game says it only once it
+// is sure to play, so a broken installation still ends with its one line.
+const std::string& audio_missing_line();
 // Closes the audio device and the audio subsystem, however often they were
 // opened; does nothing when neither is open.
 void close_audio();

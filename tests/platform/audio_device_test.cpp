@@ -19,8 +19,14 @@ TEST(AudioDevice, MissingDeviceIsReportedInOneLineAndNotFatal) {
     const std::string output = testing::internal::GetCapturedStdout();
     set_environment("SDL_AUDIODRIVER", "dummy");
     EXPECT_FALSE(opened);
-    EXPECT_EQ(output.rfind("No audio device", 0), 0u);
-    EXPECT_EQ(output.find('\n'), output.size() - 1);
+    // The game says it once it is sure to start (Telmarch20's failure table).
+    EXPECT_EQ(output, "");
+    const std::string& line = media::audio_missing_line();
+    EXPECT_EQ(line.rfind("No audio device, playing without music: ", 0), 0u) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    ASSERT_TRUE(media::open_audio());
+    EXPECT_EQ(media::audio_missing_line(), "");
+    media::close_audio();
 }
 
 // The music plays under full scale and under the effects, so every effect
