@@ -572,7 +572,7 @@ def fullscreen_button(browser):
                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
 
 
-def oracle_session(checks, site, out, seconds=60, name=''):
+def oracle_session(checks, site, out, routes, seconds=60, name=''):
     """A minute and more of play in changing sizes, every frame the page
     shows held to a full redraw of the same frame; after each change of size
     the canvas must be laid out anew, also on a return to an earlier size and
@@ -616,7 +616,7 @@ def oracle_session(checks, site, out, seconds=60, name=''):
         browser.pump(1.6)
         # Floor 00's route walked blind, round and round, with a change of
         # size every few steps until the time is up.
-        moves = ''.join(leg[2] for leg in solver_routes(None)[0][1])
+        moves = ''.join(leg[2] for leg in routes[0][1])
         page = PageWindow(browser)
         laid_out = []
         step = 0
@@ -660,7 +660,7 @@ def oracle_session(checks, site, out, seconds=60, name=''):
         browser.close()
 
 
-def planted_session(checks, site_dir, out, fault):
+def planted_session(checks, site_dir, out, fault, routes):
     """The oracle session on a copy of the site with one fault planted in the
     page's copy of changed areas; the oracle must find it."""
     copy = Path(tempfile.mkdtemp(prefix='telmarch-planted-'))
@@ -674,7 +674,7 @@ def planted_session(checks, site_dir, out, fault):
         (copy / 'telmarch.js').write_text(script.replace(sound, faulty))
         site = cdp.Site(copy)
         try:
-            oracle_session(checks, site, out, name=f'planted {fault}: ')
+            oracle_session(checks, site, out, routes, name=f'planted {fault}: ')
         finally:
             site.close()
     finally:
@@ -698,7 +698,7 @@ def main():
     checks = Checks()
     started = time.monotonic()
     if args.plant:
-        planted_session(checks, args.site, args.out, args.plant)
+        planted_session(checks, args.site, args.out, args.plant, solver_routes(args.routes))
         print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
         return checks.summary()
     site = cdp.Site(args.site)
@@ -710,7 +710,7 @@ def main():
         if 'no-sound' in args.only:
             no_sound_session(checks, site, args.out)
         if 'oracle' in args.only:
-            oracle_session(checks, site, args.out)
+            oracle_session(checks, site, args.out, solver_routes(args.routes))
     finally:
         site.close()
     if 'player' in args.only:
