@@ -51,7 +51,7 @@ bool has_visible_pixel(SDL_Surface* surface) {
 
 std::string Font::drawing_fault(const std::string& text) const {
     for (const char character : text) {
-        const std::string shown = "\"" + std::string(1, character) + "\"";
+        const std::string shown{'"', character, '"'};
         const auto code = static_cast<Uint16>(static_cast<unsigned char>(character));
         int min_x = 0;
         int max_x = 0;
