@@ -294,6 +294,12 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
              g.write("sound/bosslevelsoundtrack.ogg", hostile::flipped(track, track.size() / 2));
          },
          "sound/bosslevelsoundtrack.ogg: damaged (a page fails its checksum)"},
+        {"menu track whose pages give no positions",
+         [](const StagedGame& g) {
+             g.write("sound/bosslevelsoundtrack.ogg",
+                     hostile::ogg_without_positions(g.read_res("sound/bosslevelsoundtrack.ogg")));
+         },
+         "sound/bosslevelsoundtrack.ogg: damaged (its pages give no positions)"},
         {"font without a character map",
          [](const StagedGame& g) {
              g.write("font/Game_font.ttf", hostile::font_without_character_map(g.read_res("font/Game_font.ttf")));

@@ -160,6 +160,8 @@ double ogg_seconds(const std::string& text, const std::string& path, const std::
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     if (size < 4 || std::memcmp(bytes, "OggS", 4) != 0) throw fail("not an Ogg file");
+    // A Vorbis stream's identification, comment and setup packets.
+    constexpr std::uint64_t HEADER_PACKETS = 3;
     // Each logical stream: its sample rate, the furthest position a page
     // names, and how many packets it holds. The positions are the file's own
     // word and can lie; the packets cannot, since the decoder decodes every
@@ -170,7 +172,6 @@ double ogg_seconds(const std::string& text, const std::string& path, const std::
         std::uint64_t last_sample = 0;
         std::uint64_t packets = 0;
         std::uint64_t samples_at_least() const {
-            constexpr std::uint64_t HEADER_PACKETS = 3;
             return packets > HEADER_PACKETS + 1 ? (packets - HEADER_PACKETS - 1) * (short_block / 2) : 0;
         }
     };
@@ -213,6 +214,11 @@ double ogg_seconds(const std::string& text, const std::string& path, const std::
     }
     double seconds = 0;
     for (const auto& [serial, stream] : streams) {
+        // Sound whose pages never say where in it they end: the decoder finds
+        // no place to play from and plays silence for as long as the game runs.
+        if (stream.packets > HEADER_PACKETS && stream.last_sample == 0) {
+            throw fail("damaged (its pages give no positions)");
+        }
         seconds += static_cast<double>(std::max(stream.last_sample, stream.samples_at_least())) / stream.rate;
     }
     return seconds;

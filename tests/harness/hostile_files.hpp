@@ -76,6 +76,21 @@ inline std::string flipped(std::string bytes, std::size_t at) {
 // Where the first IDAT chunk's data of a PNG begins.
 inline std::size_t png_data_offset(const std::string& png) { return png.find("IDAT") + 4; }
 
+// The Ogg page at `page` with its checksum made right again.
+inline void ogg_fix_checksum(std::string& ogg, std::size_t page) {
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + static_cast<std::size_t>(i)] = '\0';
+    const std::size_t segments = static_cast<unsigned char>(ogg[page + 26]);
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(ogg[page + 27 + i]);
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(ogg[page + i])) << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        ogg[page + 22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFFu);
+}
+
 // An Ogg Vorbis file whose last page says it ends after `seconds` (its
 // checksum made right again): to the game's length check the same as a
 // sound of that length.
@@ -88,17 +103,22 @@ inline std::string ogg_lasting(std::string ogg, double seconds) {
     const auto samples = static_cast<std::uint64_t>(seconds * rate);
     for (int i = 0; i < 8; ++i)
         ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<char>((samples >> (8 * i)) & 0xFFu);
-    for (int i = 0; i < 4; ++i) ogg[last + 22 + static_cast<std::size_t>(i)] = '\0';
-    const std::size_t segments = static_cast<unsigned char>(ogg[last + 26]);
-    std::size_t length = 27 + segments;
-    for (std::size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(ogg[last + 27 + i]);
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(ogg[last + i])) << 24;
-        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    ogg_fix_checksum(ogg, last);
+    return ogg;
+}
+
+// An Ogg Vorbis file whose every page says no packet ends on it (a position
+// of all ones), each checksum made right again: a decoder finds the packets
+// but never a place in the sound, and plays silence.
+inline std::string ogg_without_positions(std::string ogg) {
+    for (std::size_t page = 0; page + 27 <= ogg.size();) {
+        ogg.replace(page + 6, 8, std::string(8, '\xff'));
+        ogg_fix_checksum(ogg, page);
+        const std::size_t segments = static_cast<unsigned char>(ogg[page + 26]);
+        std::size_t length = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(ogg[page + 27 + i]);
+        page += length;
     }
-    for (int i = 0; i < 4; ++i)
-        ogg[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFFu);
     return ogg;
 }
 

@@ -154,6 +154,7 @@ TEST(FileCheck, SoundLengthComesFromThePagesAndDamageIsRefused) {
         {"cut in a page", effect.substr(0, effect.size() - 10), "cut short before its end"},
         {"damaged in the middle", hostile::flipped(effect, effect.size() / 2), "fails its checksum"},
         {"trailing junk", effect + "junk after the last page", "damaged or cut short"},
+        {"no positions", hostile::ogg_without_positions(effect), "damaged (its pages give no positions)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
