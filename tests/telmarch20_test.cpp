@@ -337,6 +337,13 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
              fs::create_symlink(target, g.res());
          },
          "res (Too many levels of symbolic links) nor "},
+        {"room file saved as UTF-16",
+         [](const StagedGame& g) {
+             std::string text = "\xFF\xFE";
+             for (const char c : g.read_res("lvl/01/room24.lvl")) text += std::string{c, '\0'};
+             g.write("lvl/01/room24.lvl", text);
+         },
+         "lvl/01/room24.lvl: it is UTF-16 text; room files are UTF-8"},
         {"no level directory", [](const StagedGame& g) { g.remove("lvl"); }, "Found no levels"},
         {"an empty floor",
          [](const StagedGame& g) {

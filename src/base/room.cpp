@@ -97,7 +97,14 @@ void Room::read(const std::string& path) {
             std::cout << "Cannot parse line: '" << room_text::list_form(tokens) << "'" << std::endl;
         }
     };
-    room_text::read(read_text(path, MAX_FILE_BYTES), [&](const RoomFileLine& line) {
+    const std::string text = read_text(path, MAX_FILE_BYTES);
+    // Saved as "Unicode" by an editor, every keyword would be unknown and the
+    // room silently empty.
+    if (room_text::is_utf16(text)) {
+        throw std::runtime_error("Cannot read room file " + file_check::readable(path, 200) +
+                                 ": it is UTF-16 text; room files are UTF-8");
+    }
+    room_text::read(text, [&](const RoomFileLine& line) {
         if (line.malformed) return report(line.tokens);
         if (!line.line) return;
         if (line.line->keyword == RoomLine::Keyword::MUSIC) {

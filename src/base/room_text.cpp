@@ -56,6 +56,12 @@ bool is_enemy_kind(const std::string& word) { return one_of(ENEMY_KINDS, word); 
 bool is_item_kind(const std::string& word) { return one_of(ITEM_KINDS, word); }
 bool is_entity_kind(const std::string& word) { return one_of(ENTITY_KINDS, word); }
 
+bool is_utf16(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+    const std::string_view start = text.substr(0, 1024);
+    return !start.empty() && static_cast<std::size_t>(std::count(start.begin(), start.end(), '\0')) * 4 >= start.size();
+}
+
 int to_int(const std::string& token) {
     const std::size_t start = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
     if (start == token.size()) throw std::invalid_argument("not a whole number: " + token);

@@ -53,6 +53,11 @@ std::optional<RoomLine> describe(const std::vector<std::string>& tokens);
 // a UTF-8 byte-order mark at the start is skipped.
 void read(std::string_view text, const std::function<void(const RoomFileLine&)>& each);
 
+// Whether the text is UTF-16 rather than the UTF-8 of a room file: a UTF-16
+// byte-order mark (FF FE or FE FF) at its start, or NUL bytes in a quarter or
+// more of its first kilobyte, as UTF-16 gives every ASCII character one.
+bool is_utf16(std::string_view text);
+
 // A whole decimal number, optionally signed; numbers beyond the range of int
 // are held at its ends. Throws std::invalid_argument for anything else.
 int to_int(const std::string& token);

@@ -212,6 +212,35 @@ TEST_F(RoomFile, ReadsEveryKindOfLineEndAndSkipsAByteOrderMark) {
     }
 }
 
+// A room file an editor saved as "Unicode": refused in one line naming the
+// file, not read as a room of unknown keywords.
+TEST_F(RoomFile, UTF16TextIsRefusedNamingTheFile) {
+    const std::string lines = "ENTITY STONE 1 1\nENTITY STONE 2 2\n";
+    const auto utf16 = [&lines](bool little_end) {
+        std::string text;
+        for (const char c : lines) text += little_end ? std::string{c, '\0'} : std::string{'\0', c};
+        return text;
+    };
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"little-endian with its mark", "\xFF\xFE" + utf16(true)},
+        {"big-endian with its mark", "\xFE\xFF" + utf16(false)},
+        {"little-endian without a mark", utf16(true)},
+        {"big-endian without a mark", utf16(false)},
+        {"a mark alone", "\xFF\xFE"},
+    };
+    for (const auto& [what, text] : files) {
+        SCOPED_TRACE(what);
+        const std::string path = tree.write("room05.lvl", text);
+        try {
+            Room room(path);
+            ADD_FAILURE() << "read as a room of " << room.sprites->size() << " sprites";
+        } catch (const std::runtime_error& refused) {
+            EXPECT_EQ(std::string(refused.what()),
+                      "Cannot read room file " + path + ": it is UTF-16 text; room files are UTF-8");
+        }
+    }
+}
+
 TEST_F(RoomFile, AHugeKeyCountIsADoorThatNeverOpens) {
     auto room = read("DOOR TOP room01 99999999999\n");
     EXPECT_EQ(printed, "");
