@@ -61,8 +61,16 @@ void Game::set_room(const std::string& room_name) {
     if (auto room = current_floor->get_room(room_name)) enter_room(room);
 }
 
-void Game::check_pictures(std::vector<std::string> paths) {
+void Game::check_pictures(std::vector<std::string> paths, std::string said_after) {
     pictures_to_check_.assign(std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+    said_after_pictures_ = std::move(said_after);
+    say_once_pictures_decode();
+}
+
+void Game::say_once_pictures_decode() {
+    if (!pictures_to_check_.empty() || said_after_pictures_.empty()) return;
+    std::cout << said_after_pictures_ << std::endl;
+    said_after_pictures_.clear();
 }
 
 void Game::set_floor(const std::string& floor_name) {
@@ -90,6 +98,7 @@ void Game::set_floor(const std::string& floor_name) {
         for (; !pictures_to_check_.empty(); pictures_to_check_.pop_front()) {
             Picture::check_decodes(pictures_to_check_.front());
         }
+        say_once_pictures_decode();
     }
     current_floor = target;
     enter_room(entry);
@@ -222,8 +231,10 @@ void Game::use_idle_time() {
         // only make a frame late.
         if (path.starts_with(res::IMG_DIR) && Sprite::holds_decoded(path.substr(res::IMG_DIR.size()))) continue;
         Picture::check_decodes(path);
+        say_once_pictures_decode();
         return;
     }
+    say_once_pictures_decode();
     room_ahead_.next_piece();
 }
 

@@ -44,7 +44,10 @@ public:
     // while the menu waits: one that does not decode ends the game (the
     // exception names it) before any floor is entered, not at the first
     // shot. Entering a floor first decodes whatever is still lined up.
-    void check_pictures(std::vector<std::string> paths);
+    // `said_after` is printed once the last of them has decoded (the notice
+    // that the game plays without sound), so a picture that does not decode
+    // ends the game with its own line alone.
+    void check_pictures(std::vector<std::string> paths, std::string said_after = {});
     // Between showing a frame and the clock's wait: decodes one lined-up
     // picture (see check_pictures) or else makes a piece of the room ahead
     // ready, if one is lined up (see get_ready_for).
@@ -99,6 +102,8 @@ private:
     bool idle_after_choice_ = false;
     // The pictures still to be decoded once (see check_pictures).
     std::deque<std::string> pictures_to_check_;
+    std::string said_after_pictures_;
+    void say_once_pictures_decode();
     // Set while the window is minimised or without the keyboard.
     bool window_left_ = false;
     // The missing room that the standing request asks for, already reported.

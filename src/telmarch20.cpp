@@ -112,10 +112,10 @@ bool Telmarch20::initialize() {
     game = std::make_unique<Game>(*render_context, *input, *clock);
     // Chunks and checksums whole is not yet pixels that decode: each picture
     // is decoded once while the menu waits, before any floor is entered.
-    game->check_pictures(std::move(pictures));
-    // Said once the window is open: a broken effect file or no display
-    // ends the game with its own one line alone.
-    if (!media::audio_missing_line().empty()) std::cout << media::audio_missing_line() << std::endl;
+    // The notice of no sound comes once every picture has decoded: a broken
+    // effect file, no display or a picture that does not decode ends the
+    // game with its own one line alone.
+    game->check_pictures(std::move(pictures), media::audio_missing_line());
     return true;
 }
 

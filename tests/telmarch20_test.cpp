@@ -239,6 +239,12 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
              g.write("img/player/sword/walk/down.png", hostile::png_with_header(sheet, 400, 150, 16));
          },
          "img/player/sword/walk/down.png: "},
+        {"player sheet that does not decode, no sound device",
+         [](const StagedGame& g) {
+             const std::string sheet = g.read_res("img/player/sword/walk/down.png");
+             g.write("img/player/sword/walk/down.png", hostile::png_with_header(sheet, 400, 150, 16));
+         },
+         "img/player/sword/walk/down.png: ", "SDL_AUDIODRIVER=no-such-driver"},
         {"arrow sheet whose header says it is taller",
          [](const StagedGame& g) {
              const std::string sheet = g.read_res("img/weapon/arrow/arrows.png");
