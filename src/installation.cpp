@@ -51,8 +51,9 @@ const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
     MainMenu::sprite_class,       PauseNotice::sprite_class,
 };
 
-// The menu labels and the sidebar's counters (whole numbers).
-const std::string DRAWN_CHARACTERS = CHARSET + "0123456789";
+// The menu labels, the sidebar's counters (whole numbers) and its run clock
+// (--timer: minutes, seconds and tenths, "12:04.5").
+const std::string DRAWN_CHARACTERS = CHARSET + "0123456789:.";
 const std::string FONT_FILE = "Game_font.ttf";
 
 void check_backgrounds(std::vector<std::string>& pictures, const std::string& folder) {
