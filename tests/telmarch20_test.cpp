@@ -310,7 +310,7 @@ TEST(Telmarch20, EveryBrokenInstallationEndsWithOneLineAndStatusOne) {
          [](const StagedGame& g) {
              g.write("font/Game_font.ttf", hostile::font_without_character_map(g.read_res("font/Game_font.ttf")));
          },
-         "has no glyph for \"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\", which the game draws"},
+         "has no glyph for \"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789:.\", which the game draws"},
         // A whole character map over broken glyph tables.
         {"font whose glyphs have no outlines",
          [](const StagedGame& g) {
