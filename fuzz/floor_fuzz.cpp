@@ -18,6 +18,7 @@
 
 #include "base/game_error.hpp"
 #include "base/res.hpp"
+#include "base/room_text.hpp"
 #include "level_loader.hpp"
 #include "platform/directory.hpp"
 #include "platform/media.hpp"
@@ -70,10 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(floor);
     std::string_view text(reinterpret_cast<const char*>(data), size);
     int count = 0;
+    bool utf16 = false;
     while (true) {
         const std::size_t cut = text.find("\n===\n");
-        std::ofstream(floor / ("room" + std::to_string(count++) + ".lvl"), std::ios::binary | std::ios::trunc)
-            << text.substr(0, cut);
+        const std::string_view room = text.substr(0, cut);
+        utf16 = utf16 || room_text::is_utf16(std::string(room));
+        std::ofstream(floor / ("room" + std::to_string(count++) + ".lvl"), std::ios::binary | std::ios::trunc) << room;
         if (cut == std::string_view::npos) break;
         text.remove_prefix(cut + 5);
     }
@@ -81,6 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     last_count = count;
     // What the reader prints about bad lines is not the point here.
     std::cout.setstate(std::ios::failbit);
+    // A room file saved as UTF-16 is refused with its one line, and nothing else is.
+    if (utf16) {
+        try {
+            LevelLoader().load_levels();
+        } catch (const std::runtime_error& refused) {
+            std::cout.clear();
+            if (std::string(refused.what()).find("UTF-16") == std::string::npos) std::abort();
+            return 0;
+        }
+        std::abort();
+    }
     const auto floors = LevelLoader().load_levels();
     std::cout.clear();
     if (floors.size() != 1 || floors[0]->rooms.size() != static_cast<std::size_t>(count)) std::abort();
