@@ -67,6 +67,8 @@ public:
     static constexpr int SETTLE_FRAMES = 6;
     // How often a refused fit is asked for again, each wait twice the last.
     static constexpr int MAX_TRIES = 5;
+    // The most still frames a window can take to come to rest: every try's wait in turn.
+    static constexpr int REST_FRAMES = SETTLE_FRAMES * ((1 << (MAX_TRIES + 1)) - 1);
 
     // The picture everything is drawn into: the part of the window it covers.
     Picture screen;

@@ -125,7 +125,8 @@ TEST_F(WindowScene, QuickResizesEndAtTheFitOfTheLastOne) {
         Size last{0, 0};
         int still = 0;
         // A game that keeps asking never lets the window rest: it fails within the frames.
-        for (int frame = 0, wish = 0; (wish < 5 || !echoes.due.empty() || still < 300) && frame < 2000; ++frame) {
+        for (int frame = 0, wish = 0;
+             (wish < 5 || !echoes.due.empty() || still <= RenderContext::REST_FRAMES) && frame < 2000; ++frame) {
             std::vector<RawEvent> events = echoes.take(frame);
             // The user's sizes: none, one or two in this frame.
             for (int n = wish < 5 ? between(0, 2) : 0; n > 0 && wish < 5; --n, ++wish) {
@@ -229,7 +230,7 @@ TEST_F(WindowScene, ARefusedFitIsAskedAgainAFewTimes) {
     fake->size = {1300, 1000};
     const std::size_t before = fake->requests.size();
     harness->step({RawEvent::resized(1300, 1000)});
-    for (int i = 0; i < 20; ++i) harness->settle();
+    harness->settle();
     EXPECT_EQ(fake->requests.size() - before, static_cast<std::size_t>(RenderContext::MAX_TRIES));
     EXPECT_EQ(rc().picture_area, (Rect{0, 134, 1300, 731}));
 }
@@ -250,7 +251,7 @@ TEST_P(ResizeBursts, WindowEndsAtTheFitOfTheLastRequest) {
     const BurstCase& c = GetParam();
     Echoes echoes;
     echoes.answered = fake->requests.size();
-    const int frames = static_cast<int>(c.user_sizes.size()) + 300;
+    const int frames = static_cast<int>(c.user_sizes.size()) + RenderContext::REST_FRAMES + 1;
     for (int frame = 0; frame < frames; ++frame) {
         std::vector<RawEvent> events = echoes.take(frame);
         if (frame < static_cast<int>(c.user_sizes.size())) {

@@ -37,7 +37,7 @@ public:
         step({RawEvent::resized(width, height)});
     }
     // Frames with nothing reported, long enough for the window to come to rest.
-    void settle() { hold({}, 200); }
+    void settle() { hold({}, RenderContext::REST_FRAMES + 1); }
     // Switches straight to a floor, as a stair or the menu would. No input
     // does that: a run being recorded cannot replay after it.
     void enter_floor(const std::string& name);
