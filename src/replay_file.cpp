@@ -23,7 +23,7 @@ struct KeyLetter {
     KeyboardKey key;
     char letter;
 };
-constexpr std::array<KeyLetter, 13> KEY_LETTERS = {{
+constexpr std::array<KeyLetter, 14> KEY_LETTERS = {{
     {KeyboardKey::W, 'W'},
     {KeyboardKey::A, 'A'},
     {KeyboardKey::S, 'S'},
@@ -36,6 +36,7 @@ constexpr std::array<KeyLetter, 13> KEY_LETTERS = {{
     {KeyboardKey::E, 'E'},
     {KeyboardKey::Q, 'Q'},
     {KeyboardKey::Escape, 'x'},
+    {KeyboardKey::M, 'm'},
     {KeyboardKey::Other, 'o'},
 }};
 

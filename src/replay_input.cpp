@@ -7,7 +7,8 @@ namespace {
 // Every key the game can ask for, in the order of KeyboardKey.
 constexpr KeyboardKey ALL_KEYS[] = {KeyboardKey::W,     KeyboardKey::A,    KeyboardKey::S,    KeyboardKey::D,
                                     KeyboardKey::Up,    KeyboardKey::Down, KeyboardKey::Left, KeyboardKey::Right,
-                                    KeyboardKey::Space, KeyboardKey::E,    KeyboardKey::Q,    KeyboardKey::Escape};
+                                    KeyboardKey::Space, KeyboardKey::E,    KeyboardKey::Q,    KeyboardKey::Escape,
+                                    KeyboardKey::M};
 
 }  // namespace
 

@@ -37,11 +37,14 @@ InputEvents InputManager::get_events(const std::vector<RawEvent>& events) const 
                 else if (event.key == KeyboardKey::E) result.insert(InputEvent::SWAP);
                 else if (event.key == KeyboardKey::Q) result.insert(InputEvent::BOMB);
                 else if (event.key == KeyboardKey::Escape) result.insert(InputEvent::QUIT);
+                else if (event.key == KeyboardKey::M) result.insert(InputEvent::MAP);
                 break;
             case RawEvent::Kind::ButtonDown:
                 if (event.button == 0) result.insert(InputEvent::ATTACK);
                 else if (event.button == 1 || event.button == 2) result.insert(InputEvent::SWAP);
                 else if (event.button == 3) result.insert(InputEvent::BOMB);
+                // Beyond the four buttons every gamepad has.
+                else if (event.button == 4) result.insert(InputEvent::MAP);
                 break;
             case RawEvent::Kind::Close: result.insert(InputEvent::QUIT); break;
             default: break;

@@ -15,7 +15,9 @@ enum class InputEvent {
     MOVE_LEFT = 4,
     ATTACK = 5,
     SWAP = 6,
-    BOMB = 7
+    BOMB = 7,
+    // Shows or hides the map of the floor.
+    MAP = 8
 };
 
 using InputEvents = std::set<InputEvent>;

@@ -6,7 +6,7 @@
 
 // The keyboard keys the game listens to, named by their place on a US
 // keyboard (the same place on every layout); every other key is `Other`.
-enum class KeyboardKey { W, A, S, D, Up, Down, Left, Right, Space, E, Q, Escape, Other };
+enum class KeyboardKey { W, A, S, D, Up, Down, Left, Right, Space, E, Q, Escape, M, Other };
 
 // One window or input event of a frame, reduced to what the game reads.
 struct RawEvent {

@@ -18,6 +18,7 @@ constexpr KeyPlace KEY_PLACES[] = {
     {KeyboardKey::Left, SDL_SCANCODE_LEFT},   {KeyboardKey::Right, SDL_SCANCODE_RIGHT},
     {KeyboardKey::Space, SDL_SCANCODE_SPACE}, {KeyboardKey::E, SDL_SCANCODE_E},
     {KeyboardKey::Q, SDL_SCANCODE_Q},         {KeyboardKey::Escape, SDL_SCANCODE_ESCAPE},
+    {KeyboardKey::M, SDL_SCANCODE_M},
 };
 
 KeyboardKey key_of(SDL_Scancode place) {

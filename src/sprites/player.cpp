@@ -73,7 +73,8 @@ void Player::handle(InputEvent event, Context& context) {
         case InputEvent::MOVE_DOWN: move(Facing::FACING_DOWN, context); break;
         case InputEvent::MOVE_LEFT: move(Facing::FACING_LEFT, context); break;
         case InputEvent::MOVE_RIGHT: move(Facing::FACING_RIGHT, context); break;
-        case InputEvent::QUIT: break;
+        case InputEvent::QUIT:
+        case InputEvent::MAP: break;  // the game's, not the player's
     }
 }
 

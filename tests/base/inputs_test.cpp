@@ -46,6 +46,7 @@ TEST_F(InputMapping, PressesCountOnceInTheFrameTheyArrive) {
     EXPECT_EQ(manager.get_events({}), InputEvents{});
     EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::E)}), InputEvents{E::SWAP});
     EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::Q)}), InputEvents{E::BOMB});
+    EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::M)}), InputEvents{E::MAP});
     EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::Escape), RawEvent::close()}), InputEvents{E::QUIT});
     EXPECT_EQ(map({RawEvent::key_down(KeyboardKey::Other), RawEvent::resized(10, 10)}), InputEvents{});
 }
@@ -56,7 +57,8 @@ TEST_F(InputMapping, GamepadButtons) {
                                     {1, InputEvents{E::SWAP}},
                                     {2, InputEvents{E::SWAP}},
                                     {3, InputEvents{E::BOMB}},
-                                    {4, InputEvents{}}}) {
+                                    {4, InputEvents{E::MAP}},
+                                    {5, InputEvents{}}}) {
         EXPECT_EQ(map({RawEvent::button_down(button)}), expected) << "button " << button;
     }
 }
