@@ -4,7 +4,7 @@
 //
 //   telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S]
 //                        [--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field]
-//                        [--dungeon DIR]
+//                        [--dungeon DIR] [--reaction MS]
 //                        [--shots DIR --shot-rooms FLOOR/ROOM,... [--shot-after MS]] [--record FILE]
 //
 // With --record it writes the run as `telmarch --replay FILE` plays it: the
@@ -16,6 +16,8 @@
 // game is back in the menu: the same difficulty is chosen again and the floor
 // played anew from its start, up to --tries times in all (default 1).
 // With --open-field the player fights in the open instead of from doorways.
+// With --reaction MS it strikes and shoots no sooner than MS after what it
+// reacts to, as a person does, and fights as the lessons teach.
 // It prints one line of figures per floor and the hearts taken on it, and
 // ends with status 1 when the player dies, gets stuck, or the last stair does
 // not end the game.
@@ -69,6 +71,7 @@ struct Options {
     int frame_ms = 16;
     bool verbose = false;
     bool open_field = false;
+    int reaction_ms = 0;
     std::string only_floor;
     int tries = 1;
     Shots shots;
@@ -103,6 +106,7 @@ int play(const std::string& routes_path, const Options& o) {
     RoutePlayer player(harness, o.frame_ms);
     player.verbose = o.verbose;
     player.open_field = o.open_field;
+    player.reaction_ms = o.reaction_ms;
     player.shot_dir = o.shots.dir;
     player.shot_rooms = o.shots.rooms;
     player.shot_after_ms = o.shots.after_ms;
@@ -167,7 +171,8 @@ int play(const std::string& routes_path, const Options& o) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cout << "Usage: telmarch_playthrough ROUTES [--difficulty easy|original|hard] [--seed S] "
-                     "[--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field] [--dungeon DIR]"
+                     "[--frame-ms N] [--floor NAME] [--tries N] [--verbose] [--open-field] [--dungeon DIR] "
+                     "[--reaction MS]"
                   << std::endl;
         return 2;
     }
@@ -185,6 +190,7 @@ int main(int argc, char** argv) {
         else if (option == "--tries" && has_value) o.tries = std::stoi(argv[++i]);
         else if (option == "--record" && has_value) o.record = argv[++i];
         else if (option == "--dungeon" && has_value) o.dungeon = argv[++i];
+        else if (option == "--reaction" && has_value) o.reaction_ms = std::stoi(argv[++i]);
         else if (option == "--shots" && has_value) o.shots.dir = argv[++i];
         else if (option == "--shot-after" && has_value) o.shots.after_ms = std::stoi(argv[++i]);
         else if (option == "--shot-rooms" && has_value) {
@@ -197,7 +203,9 @@ int main(int argc, char** argv) {
     }
     use_headless_drivers();
     std::cout << "Playing " << argv[1] << " on " << difficulty << ", seed " << o.seed << ", " << o.frame_ms
-              << " ms a frame" << (o.open_field ? ", fighting in the open" : "") << std::endl;
+              << " ms a frame" << (o.open_field ? ", fighting in the open" : "");
+    if (o.reaction_ms > 0) std::cout << ", reacting in " << o.reaction_ms << " ms";
+    std::cout << std::endl;
     try {
         Media media;
         int status = 1;

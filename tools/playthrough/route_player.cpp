@@ -190,6 +190,122 @@ void RoutePlayer::frame(std::vector<RawEvent> events, std::set<KeyboardKey> held
     if (lives > last_lives_) figures_.lives_healed += lives - last_lives_;
     figures_.lowest_lives = std::min(figures_.lowest_lives, lives);
     last_lives_ = lives;
+    clock_ms_ += frame_ms_;
+    watch();
+}
+
+bool RoutePlayer::walled(const Position& tile) const {
+    if (is_border(tile)) return true;
+    for (const auto& s : harness_.sprites().find_by_pos(tile)) {
+        if (dynamic_cast<const Stone*>(s.get()) || dynamic_cast<const BreakableStone*>(s.get()) ||
+            dynamic_cast<const MovableStone*>(s.get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RoutePlayer::watch() {
+    if (reaction_ms <= 0) return;
+    const std::string here_room = harness_.game().current_floor->name + "/" + room();
+    if (here_room != seen_room_) {
+        // A new room: everything in it is seen for the first time now.
+        seen_.clear();
+        seen_room_ = here_room;
+        aiming_ = false;
+    }
+    const Position me = at();
+    // Coming into an archer's line on the way to a shooting tile is the plan, no surprise.
+    const bool moved = watched_at_ != me.pair();
+    const bool planned = aiming_ && moved;
+    if (moved) aiming_ = false;
+    watched_at_ = me.pair();
+    std::map<const Enemy*, Seen> now;
+    for (const auto& e : enemies()) {
+        const auto old = seen_.find(e.get());
+        const auto tile = e->position->pair();
+        Seen s;
+        if (old == seen_.end()) {
+            s.tile = tile;
+            s.since_ms = clock_ms_;
+        } else {
+            s = old->second;
+            if (s.tile != tile) {
+                s.before = s.tile;
+                s.before_since_ms = s.since_ms;
+                s.tile = tile;
+                s.since_ms = clock_ms_;
+            }
+        }
+        const auto line = in_line(me, *e->position);
+        if (!line || line->second > BOW_REACH) {
+            s.in_line_since_ms.reset();
+        } else if (!s.in_line_since_ms) {
+            s.in_line_since_ms = planned && old != seen_.end() ? clock_ms_ - reaction_ms : clock_ms_;
+        }
+        now[e.get()] = s;
+    }
+    seen_ = std::move(now);
+}
+
+bool RoutePlayer::reacted_to(const Enemy& e, bool shot) const {
+    if (reaction_ms <= 0) return true;
+    const auto found = seen_.find(&e);
+    if (found == seen_.end()) return false;
+    const Seen& s = found->second;
+    if (shot) return s.in_line_since_ms && clock_ms_ - *s.in_line_since_ms >= reaction_ms;
+    if (clock_ms_ - s.since_ms >= reaction_ms) return true;
+    // The saber's rhythm: it steps every cooldown, so a player who saw it
+    // arrive two tiles away strikes on its next step, when only one tile
+    // leads from there to the player.
+    if (!dynamic_cast<const EnemySaber*>(&e) || !s.before) return false;
+    const Position me = at();
+    const Position before(s.before->first, s.before->second);
+    if (tiles_apart(me, before) != 2 || clock_ms_ - s.before_since_ms < reaction_ms) return false;
+    int ways = 0;
+    for (const Facing w : ALL_FACINGS) {
+        const auto n = next_to(me, w);
+        if (n && tiles_apart(*n, before) == 1 && !walled(*n)) ++ways;
+    }
+    return ways == 1;
+}
+
+bool RoutePlayer::fight_reacting(const std::vector<std::shared_ptr<Enemy>>& all) {
+    const Position here = at();
+    bool waiting = false;
+    const auto beside = [&](const Enemy& e) -> std::optional<Facing> {
+        for (const Facing w : ALL_FACINGS) {
+            if (next_to(here, w) == *e.position) return w;
+        }
+        return std::nullopt;
+    };
+    // A saber next to the player strikes next: the sword first.
+    for (const auto& e : all) {
+        const auto w = beside(*e);
+        if (!w || !dynamic_cast<const EnemySaber*>(e.get())) continue;
+        if (!reacted_to(*e, false)) waiting = true;
+        else if (strike(*w, WeaponType::SWORD)) return true;
+    }
+    // Then archers in line, before they shoot again.
+    for (const auto& e : all) {
+        const auto line = in_line(here, *e->position);
+        if (!dynamic_cast<const EnemyArcher*>(e.get()) || !line || line->second < 2 || line->second > BOW_REACH) {
+            continue;
+        }
+        if (!reacted_to(*e, true)) waiting = true;
+        else if (strike(line->first, WeaponType::BOW)) return true;
+    }
+    // Then whatever else stands next to the player.
+    for (const auto& e : all) {
+        const auto w = beside(*e);
+        if (!w) continue;
+        if (!reacted_to(*e, false)) waiting = true;
+        else if (strike(*w, WeaponType::SWORD)) return true;
+    }
+    if (!waiting) return false;
+    // Not yet seen for long enough: the player stands, as it takes it in.
+    frame();
+    return true;
 }
 
 void RoutePlayer::note_heart_taken(const std::string& room_before, const std::vector<Position>& hearts_before) {
@@ -344,6 +460,10 @@ bool RoutePlayer::fight() {
     for (const auto& e : all) places.push_back(e->position->pair());
     if (places != last_places_) idle_ms_ = 0;
     last_places_ = places;
+    if (reaction_ms > 0 && fight_reacting(all)) {
+        idle_ms_ = 0;
+        return true;
+    }
 
     // Next to the player: the sword, while the enemy's own cooldown still runs.
     for (const auto& e : all) {
@@ -411,14 +531,18 @@ bool RoutePlayer::fight() {
     if (!out_of_reach.empty()) {
         for (const auto& e : out_of_reach) {
             const auto line = in_line(here, *e->position);
-            if (line && line->second >= 2 && line->second <= BOW_REACH && strike(line->first, WeaponType::BOW)) {
+            if (!line || line->second < 2 || line->second > BOW_REACH) continue;
+            if (!reacted_to(*e, true)) {
+                frame();  // seen in line only just now
                 return true;
             }
+            if (strike(line->first, WeaponType::BOW)) return true;
         }
         if (walkable.empty()) {
             const auto f = first_step(shot_at(out_of_reach));
             if (!f) return false;  // nothing to do about them from here
             wait_ready();
+            aiming_ = true;
             frame({}, {key_of(*f)});
             return true;
         }
@@ -433,6 +557,7 @@ bool RoutePlayer::fight() {
     if (!archers.empty() && archers.size() == walkable.size()) {
         if (const auto f = first_step(shot_at(archers))) {
             wait_ready();
+            aiming_ = true;
             frame({}, {key_of(*f)});
             return true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -97,6 +98,13 @@ public:
     std::set<std::string> shot_rooms;
     std::string shot_dir;
     int shot_after_ms = 1500;
+    // Reacts as a person does: strikes or shoots at an enemy no sooner than
+    // this after what it reacts to (the room coming into view, the enemy
+    // stepping to where it stands, an archer coming into the player's row or
+    // column), and fights as the lessons teach: archers in line first, and a
+    // saber struck on its step (its rhythm is known: the step that brought it
+    // two tiles away is what the stroke answers). 0: the frame-perfect player.
+    int reaction_ms = 0;
 
 private:
     std::shared_ptr<Player> player() const;
@@ -138,6 +146,30 @@ private:
     std::vector<std::pair<int, int>> last_places_;
     // When the current leg began, in game time; a leg may not take forever.
     int leg_start_ms_ = 0;
+    // What the reacting player has seen of each enemy of the room: where it
+    // stands since when, where it stood before and since when, and since when
+    // it is in line with the player (an archer's threat); game time in ms.
+    struct Seen {
+        std::pair<int, int> tile;
+        int since_ms = 0;
+        std::optional<std::pair<int, int>> before;
+        int before_since_ms = 0;
+        std::optional<int> in_line_since_ms;
+    };
+    void watch();
+    bool walled(const Position& tile) const;
+    // The reacting player's fight at close quarters; false when nothing there needs it.
+    bool fight_reacting(const std::vector<std::shared_ptr<Enemy>>& all);
+    // Whether the reacting player has had its reaction time for this enemy:
+    // for a blow when it is next to the player, for a shot when in line.
+    bool reacted_to(const Enemy& e, bool shot) const;
+    std::map<const Enemy*, Seen> seen_;
+    std::string seen_room_;
+    int clock_ms_ = 0;
+    // A tile the player walks to on purpose, to shoot an archer from: coming
+    // into its line there is no surprise.
+    bool aiming_ = false;
+    std::optional<std::pair<int, int>> watched_at_;
     std::string floor_;
     std::string shown_room_;
     int in_room_ms_ = 0;

@@ -6,7 +6,7 @@ rooms where it died.
 
     /usr/bin/python3 tools/playthrough/survey.py PLAYTHROUGH ROUTES
         [--seeds N] [--difficulties easy,original,hard] [--floors 01,02]
-        [--open-field]
+        [--open-field] [--reaction MS] [--whole] [--jobs N]
 
 PLAYTHROUGH is the built telmarch_playthrough, ROUTES what
 `telmarch-levels solve` prints. The player is careful but no
@@ -15,11 +15,15 @@ and trades a life with most archers); read the figures as a comparison of
 floors and rooms, not as a human's chances. "first heart" is the lives the
 player had when it stepped on the floor's first heart (0 when it died before
 any, its fewest when it met none), the fewest and the median over the seeds; --open-field surveys the
-player that fights in the open instead of from doorways.
+player that fights in the open instead of from doorways; --reaction MS the
+player that strikes no sooner than MS after what it reacts to, as a person
+does. --whole plays the whole dungeon from the menu instead, one try, and
+counts the runs without a death and the rooms where the others ended.
 """
 
 import argparse
 import collections
+import concurrent.futures
 import re
 import statistics
 import subprocess
@@ -34,21 +38,32 @@ def main(argv):
     parser.add_argument("--difficulties", default="easy,original,hard")
     parser.add_argument("--floors", help="only these floors, by name (01,02)")
     parser.add_argument("--open-field", action="store_true", help="the player fights in the open")
+    parser.add_argument("--reaction", type=int, default=0, help="the player's reaction time in ms")
+    parser.add_argument("--whole", action="store_true", help="whole runs from the menu, one try each")
+    parser.add_argument("--jobs", type=int, default=1, help="runs at once")
     args = parser.parse_args(argv)
     binary, routes, seeds = args.playthrough, args.routes, args.seeds
     difficulties = args.difficulties.split(",")
     floors = [l.split()[1] for l in open(routes) if l.startswith("floor ")]
     if args.floors:
         floors = [f for f in floors if f in args.floors.split(",")]
-    extra = ["--open-field"] if args.open_field else []
+    extra = (["--open-field"] if args.open_field else []) + (
+        ["--reaction", str(args.reaction)] if args.reaction else [])
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs))
+
+    def run(more, seed):
+        return subprocess.run([binary, routes, "--seed", str(seed)] + more + extra,
+                              capture_output=True, text=True).stdout
+
+    if args.whole:
+        return whole_runs(pool, run, difficulties, seeds)
     print("%-6s %-9s %9s %13s %13s %s" % ("floor", "level", "finished", "fewest lives", "first heart", "deaths"),
           flush=True)
     for floor in floors:
         for level in difficulties:
             finished, fewest, first_heart, deaths = 0, [], [], collections.Counter()
-            for seed in range(1, seeds + 1):
-                out = subprocess.run([binary, routes, "--floor", floor, "--difficulty", level,
-                                      "--seed", str(seed)] + extra, capture_output=True, text=True).stdout
+            outs = pool.map(lambda seed: run(["--floor", floor, "--difficulty", level], seed), range(1, seeds + 1))
+            for out in outs:
                 h = re.search(r"hearts taken on floor \S+: \S+ with (\d+) lives", out)
                 m = re.search(r"fewest lives (\d+)", out)
                 if h or m or "died" in out:
@@ -65,6 +80,22 @@ def main(argv):
                 "%d (median %g)" % (min(fewest), statistics.median(fewest)) if fewest else "-",
                 "%d (median %g)" % (min(first_heart), statistics.median(first_heart)) if first_heart else "-",
                 ", ".join("%s x%d" % kv for kv in deaths.most_common()) or "-"), flush=True)
+    return 0
+
+
+def whole_runs(pool, run, difficulties, seeds):
+    print("%-9s %9s %s" % ("level", "no death", "where the runs ended"), flush=True)
+    for level in difficulties:
+        outs = list(pool.map(lambda seed: run(["--difficulty", level], seed), range(1, seeds + 1)))
+        whole = sum(1 for out in outs if "Dungeon finished" in out)
+        ended = collections.Counter()
+        for out in outs:
+            if "Dungeon finished" in out:
+                continue
+            d = re.search(r"died in (\S+)", out)
+            ended[d.group(1) if d else "stuck: " + out.strip().splitlines()[-1]] += 1
+        print("%-9s %5d/%-3d %s" % (level, whole, seeds,
+                                    ", ".join("%s x%d" % kv for kv in sorted(ended.items())) or "-"), flush=True)
     return 0
 
 
