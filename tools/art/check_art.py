@@ -10,6 +10,16 @@ pixel of all its sheets, must be at least 30, and at least 20 when both are
 seen through a simulation of deuteranopia (Machado, Oliveira and Fernandes
 2009, severity 1, applied in linear RGB).
 
+Kinds told apart: the enemy kinds must differ for every eye, since each is
+fought in its own way. The mean colour of each kind's sheets (the CIELAB
+mean over every opaque pixel of all its sheets) is taken as seen with
+normal vision and through simulations of protanopia, deuteranopia and
+tritanopia (Machado, Oliveira and Fernandes 2009, "A Physiologically-based
+Model for Simulation of Color Vision Deficiency", IEEE TVCG 15(6), the
+matrices of its table at severity 1.0, applied in linear RGB); any two kinds'
+means must be at least 20 apart in CIEDE2000 (Sharma, Wu and Dalal 2005) for
+each eye.
+
 Contrast: the shielder and the smoke are laid on every floor tile of every
 room background (res/img/room/room_*.png, stored at any whole number of
 pixels per tile: each is read back on the art grid of 20 per tile); the mean delta E between what is
@@ -45,6 +55,16 @@ OUTLINE = ((0x1c, 0x12, 0x18), (0x3a, 0x2a, 0x30))   # K and k of the palette
 DEUTAN = np.array([[0.367322, 0.860646, -0.227968],
                    [0.280085, 0.672501, 0.047413],
                    [-0.011820, 0.042940, 0.968881]])
+# the same at severity 1 for the other two dichromacies
+PROTAN = np.array([[0.152286, 1.052583, -0.204868],
+                   [0.114503, 0.786281, 0.099216],
+                   [-0.003882, -0.048116, 1.051998]])
+TRITAN = np.array([[1.255528, -0.076749, -0.178779],
+                   [-0.078411, 0.930809, 0.147602],
+                   [0.004733, 0.691367, 0.303900]])
+EYES = {"normal vision": np.eye(3), "protanopia": PROTAN, "deuteranopia": DEUTAN, "tritanopia": TRITAN}
+ENEMIES = ("saber", "archer", "shielder")
+MIN_KINDS_APART = 20.0
 SRGB_TO_XYZ = np.array([[0.4124564, 0.3575761, 0.1804375],
                         [0.2126729, 0.7151522, 0.0721750],
                         [0.0193339, 0.1191920, 0.9503041]])
@@ -70,6 +90,40 @@ def lab(rgb, deutan=False):
 
 def delta_e(a, b, deutan=False):
     return np.linalg.norm(lab(a, deutan) - lab(b, deutan), axis=-1)
+
+
+def ciede2000(lab1, lab2):
+    """CIEDE2000 colour difference (kL = kC = kH = 1) of CIELAB colours, after
+    Sharma, Wu and Dalal, "The CIEDE2000 Color-Difference Formula:
+    Implementation Notes", Color Research and Application 30(1), 2005."""
+    L1, a1, b1 = np.moveaxis(np.asarray(lab1, dtype=np.float64), -1, 0)
+    L2, a2, b2 = np.moveaxis(np.asarray(lab2, dtype=np.float64), -1, 0)
+    c_bar = (np.hypot(a1, b1) + np.hypot(a2, b2)) / 2
+    g = 0.5 * (1 - np.sqrt(c_bar ** 7 / (c_bar ** 7 + 25.0 ** 7)))
+    a1p, a2p = (1 + g) * a1, (1 + g) * a2
+    c1p, c2p = np.hypot(a1p, b1), np.hypot(a2p, b2)
+    h1p = np.degrees(np.arctan2(b1, a1p)) % 360
+    h2p = np.degrees(np.arctan2(b2, a2p)) % 360
+    both = c1p * c2p != 0
+    dh = h2p - h1p
+    dh = np.where(dh > 180, dh - 360, np.where(dh < -180, dh + 360, dh))
+    dh = np.where(both, dh, 0)
+    d_lp, d_cp = L2 - L1, c2p - c1p
+    d_hp = 2 * np.sqrt(c1p * c2p) * np.sin(np.radians(dh / 2))
+    l_bar, cp_bar = (L1 + L2) / 2, (c1p + c2p) / 2
+    h_sum = h1p + h2p
+    h_bar = np.where(np.abs(h1p - h2p) <= 180, h_sum / 2, np.where(h_sum < 360, (h_sum + 360) / 2, (h_sum - 360) / 2))
+    h_bar = np.where(both, h_bar, h_sum)
+    t = (1 - 0.17 * np.cos(np.radians(h_bar - 30)) + 0.24 * np.cos(np.radians(2 * h_bar))
+         + 0.32 * np.cos(np.radians(3 * h_bar + 6)) - 0.20 * np.cos(np.radians(4 * h_bar - 63)))
+    d_theta = 30 * np.exp(-(((h_bar - 275) / 25) ** 2))
+    r_c = 2 * np.sqrt(cp_bar ** 7 / (cp_bar ** 7 + 25.0 ** 7))
+    s_l = 1 + 0.015 * (l_bar - 50) ** 2 / np.sqrt(20 + (l_bar - 50) ** 2)
+    s_c = 1 + 0.045 * cp_bar
+    s_h = 1 + 0.015 * cp_bar * t
+    r_t = -np.sin(np.radians(2 * d_theta)) * r_c
+    return np.sqrt((d_lp / s_l) ** 2 + (d_cp / s_c) ** 2 + (d_hp / s_h) ** 2
+                   + r_t * (d_cp / s_c) * (d_hp / s_h))
 
 
 def load(rel):
@@ -99,6 +153,33 @@ def flash_figures():
         ok &= good
         rows.append(f"{'ok  ' if good else 'FAIL'} flash {kind:9s} dE {normal:5.1f} (>= {MIN_FLASH:.0f})"
                     f"   deuteranopia dE {deutan:5.1f} (>= {MIN_FLASH_DEUTAN:.0f})   [{len(paths)} sheets]")
+    return rows, ok
+
+
+def opaque_pixels(kind):
+    """Every opaque art pixel of all the kind's sheets, as sRGB."""
+    paths = sorted(glob.glob(os.path.join(IMG, CREATURES[kind])))
+    return np.concatenate([a[a[:, 3] > 0, :3] for a in
+                           (art_pixels(load(os.path.relpath(p, IMG))).reshape(-1, 4) for p in paths)]
+                          ).astype(np.float64)
+
+
+def mean_lab(px, eye):
+    return lab_of_linear(linear(px) @ eye.T).mean(axis=0)
+
+
+def kinds_apart_figures(kinds=ENEMIES):
+    rows, ok = [], True
+    pixels = {kind: opaque_pixels(kind) for kind in kinds}
+    for eye, matrix in EYES.items():
+        means = {kind: mean_lab(px, matrix) for kind, px in pixels.items()}
+        for i, first in enumerate(kinds):
+            for second in kinds[i + 1:]:
+                d = float(ciede2000(means[first], means[second]))
+                good = d >= MIN_KINDS_APART
+                ok &= good
+                rows.append(f"{'ok  ' if good else 'FAIL'} kinds apart {first:8s} / {second:8s} {eye:13s}"
+                            f" dE2000 {d:5.1f} (>= {MIN_KINDS_APART:.0f})")
     return rows, ok
 
 
@@ -224,7 +305,7 @@ def main(argv):
     parser.add_argument("img_dir", nargs="?", default=IMG, help="the picture folder (default: res/img)")
     IMG = parser.parse_args(argv).img_dir
     ok = True
-    for rows, good in (flash_figures(), contrast_figures(), door_wall_figures()):
+    for rows, good in (flash_figures(), kinds_apart_figures(), contrast_figures(), door_wall_figures()):
         for r in rows:
             print(r, flush=True)
         ok &= good

@@ -97,7 +97,7 @@ def attack_frame(kind, view, phase, remap, prefix):
 # on the wrong side; relighting reverses the shades along each row inside every
 # run of one material, so the right-facing frames are lit from the top left
 # like everything else while keeping the mirrored outline.
-RAMPS = ("Ss", "Ttu", "HI", "nMm", "Lle", "Rrq", "Yyj", "Bbc", "Ppo", "NGi", "Qza", "657", "ACDE")
+RAMPS = ("Ss", "Ttu", "HI", "nMm", "Lle", "Rrq", "Yyj", "Bbc", "Ppo", "NGi", "Qza", "657", "ACDE", "890", "-=+")
 
 
 def relight_mirrored(frame):
@@ -131,9 +131,11 @@ def save_facings(folder, sheets):
 
 
 PLAYER = {"a": "e", "A": "l", "o": "k", "O": "k"}
-# the saber's hood is blue steel so that a hit's red flash shows on it
-SABER = {"a": "B", "A": "k", "o": "K", "O": "K", "r": "b", "R": "B", "q": "c"}
-ARCHER = {"a": "P", "A": "k", "o": "L", "O": "L"}
+# the saber's hood is sky-blue steel so that a hit's red flash shows on it;
+# the archer's robe is night blue: every eye tells the two apart (a purple
+# robe looked the saber's blue to red-green colour-blind players)
+SABER = {"a": "8", "A": "k", "o": "K", "O": "K", "r": "9", "R": "8", "q": "0", "b": "9", "B": "8", "c": "0"}
+ARCHER = {"a": "-", "A": "k", "o": "L", "O": "L", "p": "=", "P": "-"}
 # the shielder's plate is bright brass, well off the sandstone floor
 SHIELDER = {"a": "6", "A": "k", "o": "n", "O": "n", "z": "5", "Q": "6", "l": "6", "L": "k"}
 # the saber's weapon: a darker, bloodier blade than the hero's
