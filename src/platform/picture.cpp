@@ -70,47 +70,102 @@ bool every_pixel_opaque(SDL_Surface* argb) {
 }
 
 // Filtered scaling mixes fully transparent pixels into the edge; giving them
-// their opaque neighbours' colour keeps edges from darkening.
+// their opaque neighbours' colour keeps edges from darkening. Two rings of
+// transparent pixels round the colour take it: the first the average of its
+// coloured neighbours (3 x 3), the second the average of its neighbours of
+// the first ring; alpha stays 0. One sweep down the rows does both, the
+// second ring one row behind the first, over a byte per pixel that says how
+// far it lies from colour: the first sheet of arrows or spit (2000 x 500,
+// mostly transparent) is decoded in the frame of the first shot when it was
+// not made ready, and this used to be three quarters of it.
 void bleed_edges(SDL_Surface* argb) {
     SDL_LockSurface(argb);
     const int w = argb->w;
     const int h = argb->h;
-    auto at = [&](int x, int y) -> Uint32& {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch)[x];
+    constexpr Uint8 COLOURED = 0, FIRST = 1, SECOND = 2, FAR = 3;
+    const auto row_of = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
     };
-    // Index of a pixel in the row-by-row table below.
-    auto cell = [w](int x, int y) {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    const std::size_t width = static_cast<std::size_t>(w);
+    std::vector<Uint8> ring(width * static_cast<std::size_t>(h), FAR);
+    // For each pixel, the least ring among it and its left and right neighbours.
+    std::vector<Uint8> across(ring.size(), FAR);
+    const auto ring_row = [&](int y) { return ring.data() + static_cast<std::size_t>(y) * width; };
+    const auto across_row = [&](int y) { return across.data() + static_cast<std::size_t>(y) * width; };
+    const auto note_colour = [&](int y) {
+        const Uint32* pixels = row_of(y);
+        Uint8* rings = ring_row(y);
+        for (int x = 0; x < w; ++x) rings[x] = (pixels[x] >> 24) != 0 ? COLOURED : FAR;
     };
-    std::vector<bool> coloured(cell(0, h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) coloured[cell(x, y)] = (at(x, y) >> 24) != 0;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::pair<std::pair<int, int>, Uint32>> changed;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (coloured[cell(x, y)]) continue;
-                unsigned r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !coloured[cell(nx, ny)]) continue;
-                        const Uint32 p = at(nx, ny);
-                        r += (p >> 16) & 0xFF;
-                        g += (p >> 8) & 0xFF;
-                        b += p & 0xFF;
-                        ++n;
-                    }
+    const auto note_across = [&](int y) {
+        const Uint8* rings = ring_row(y);
+        Uint8* least = across_row(y);
+        least[0] = w > 1 ? std::min(rings[0], rings[1]) : rings[0];
+        for (int x = 1; x + 1 < w; ++x) least[x] = std::min(std::min(rings[x - 1], rings[x]), rings[x + 1]);
+        if (w > 1) least[w - 1] = std::min(rings[w - 2], rings[w - 1]);
+    };
+    // Whether any of the eight bytes at `at` is `value`: most of a sheet lies
+    // far from colour, and is passed eight pixels at a time.
+    const auto any_of_eight = [](const Uint8* at, Uint8 value) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, at, sizeof bytes);
+        bytes ^= 0x0101010101010101ull * value;
+        return ((bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull) != 0;
+    };
+    // Gives the far pixels of row y that touch `from` the average colour of
+    // those neighbours, and puts them in ring `to`.
+    const auto bleed_row = [&](int y, Uint8 from, Uint8 to) {
+        const int top = std::max(y - 1, 0);
+        const int bottom = std::min(y + 1, h - 1);
+        Uint8* rings = ring_row(y);
+        Uint32* pixels = row_of(y);
+        for (int x = 0; x < w; ++x) {
+            if (x % 8 == 0 && x + 8 <= w) {
+                bool near = false;
+                for (int ny = top; ny <= bottom && !near; ++ny) near = any_of_eight(across_row(ny) + x, from);
+                if (!near) {
+                    x += 7;
+                    continue;
                 }
-                if (n > 0) changed.push_back({{x, y}, ((r / n) << 16) | ((g / n) << 8) | (b / n)});
             }
+            if (rings[x] != FAR) continue;
+            Uint8 nearest = FAR;
+            for (int ny = top; ny <= bottom; ++ny) nearest = std::min(nearest, across_row(ny)[x]);
+            if (nearest != from) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            const int left = std::max(x - 1, 0);
+            const int right = std::min(x + 1, w - 1);
+            for (int ny = top; ny <= bottom; ++ny) {
+                const Uint8* near_rings = ring_row(ny);
+                const Uint32* near_pixels = row_of(ny);
+                for (int nx = left; nx <= right; ++nx) {
+                    if (near_rings[nx] != from) continue;
+                    const Uint32 p = near_pixels[nx];
+                    r += (p >> 16) & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    b += p & 0xFF;
+                    ++n;
+                }
+            }
+            pixels[x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);  // still fully transparent
+            rings[x] = to;
         }
-        for (const auto& [xy, rgb] : changed) {
-            at(xy.first, xy.second) = rgb;  // still fully transparent
-            coloured[cell(xy.first, xy.second)] = true;
-        }
+    };
+    if (h > 0) {
+        note_colour(0);
+        note_across(0);
     }
+    for (int y = 0; y < h; ++y) {
+        if (y + 1 < h) {
+            note_colour(y + 1);
+            note_across(y + 1);
+        }
+        bleed_row(y, COLOURED, FIRST);
+        note_across(y);
+        // The second ring of the row above: its three rows have their first ring now.
+        if (y > 0) bleed_row(y - 1, FIRST, SECOND);
+    }
+    if (h > 0) bleed_row(h - 1, FIRST, SECOND);
     SDL_UnlockSurface(argb);
 }
 
