@@ -287,7 +287,7 @@ void Game::step() {
     }
     // Work done after the picture is shown is hidden in the clock's wait.
     use_idle_time();
-    context.delta_t = clock_.tick(FRAMES_PER_SECOND);
+    set_frame_length(clock_.tick(FRAMES_PER_SECOND));
 }
 
 void Game::game() {

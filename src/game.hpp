@@ -9,6 +9,7 @@
 #include "base/context.hpp"
 #include "base/floor.hpp"
 #include "base/inputs.hpp"
+#include "game_speed.hpp"
 #include "platform/frame_clock.hpp"
 #include "render_context.hpp"
 #include "room_ahead.hpp"
@@ -58,6 +59,10 @@ public:
     void step();
     // `load`, then frames until `running` turns false.
     void game();
+    // The next frame lasted `wall_ms` on the clock: its delta_t is the
+    // game's speed's share of that. The one way a frame's length reaches
+    // the game, for the player's clock, a replay and the tests alike.
+    void set_frame_length(int wall_ms) { context.delta_t = speed.game_ms(wall_ms); }
 
     bool running = true;
     // Set when the last stair ended the game (not a quit or a failure).
@@ -73,6 +78,8 @@ public:
     Floor* current_floor = nullptr;
     Room* current_room = nullptr;
     Context context;
+    // Set before the first frame; a recording holds the speed it was played at.
+    GameSpeed speed;
     std::shared_ptr<SideBar> sidebar;
     std::shared_ptr<PauseNotice> pause_notice;
 

@@ -58,7 +58,7 @@ void GameHarness::step(std::vector<RawEvent> events, std::set<KeyboardKey> held,
     }
     input.events = std::move(events);
     input.held = std::move(held);
-    game_->context.delta_t = delta_t;
+    game_->set_frame_length(delta_t);
     ++effects.frame;
     game_->update();
     game_->render();
