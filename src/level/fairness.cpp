@@ -9,17 +9,26 @@
 
 namespace level {
 
-const std::vector<std::string> FAIRNESS_RULES = {"arrival-distance", "first-fight",   "heart-spacing",
-                                                 "late-heart",       "unique-layout", "drops-in-reach"};
+const std::vector<std::string> FAIRNESS_RULES = {"arrival-distance", "first-fight",    "heart-spacing", "late-heart",
+                                                 "unique-layout",    "drops-in-reach", "archer-in-line"};
+const std::string ARCHERS_LESSON = "lesson_archers";
 
 namespace {
 
 constexpr int MAX_ENEMIES_BETWEEN_HEARTS = 8;
 constexpr std::size_t MAX_STONE_STATES = 300000;
+// An archer's spit flies this many tiles (the game's SpitBow), over stones:
+// within it, a player in the archer's row or column is hit before it can
+// strike back or step aside, unless it knows to look for archers in line.
+constexpr int SPIT_REACH = 4;
 
 using Visits = std::optional<std::vector<std::pair<std::string, Tile>>>;
-using Rule =
-    std::function<std::vector<std::string>(const std::string&, const std::vector<const Room*>&, const Visits&)>;
+// Whether a floor before this one has taught archers in line already.
+struct Taught {
+    bool archers_in_line = false;
+};
+using Rule = std::function<std::vector<std::string>(const std::string&, const std::vector<const Room*>&, const Visits&,
+                                                    const Taught&)>;
 
 std::vector<const Room*> by_name_order(const std::vector<const Room*>& rooms) {
     std::vector<const Room*> out = rooms;
@@ -35,7 +44,7 @@ const Room* named(const std::vector<const Room*>& rooms, const std::string& name
 }
 
 std::vector<std::string> arrival_distance(const std::string& floor, const std::vector<const Room*>& rooms,
-                                          const Visits&) {
+                                          const Visits&, const Taught&) {
     std::vector<std::string> out;
     for (const Room* r : by_name_order(rooms)) {
         std::vector<std::pair<std::string, Tile>> spots;
@@ -55,7 +64,7 @@ std::vector<std::string> arrival_distance(const std::string& floor, const std::v
 }
 
 std::vector<std::string> first_fight(const std::string& floor, const std::vector<const Room*>& rooms,
-                                     const Visits& visits) {
+                                     const Visits& visits, const Taught&) {
     if (!visits) return {};
     for (const auto& [name, entry] : *visits) {
         const auto enemies = named(rooms, name)->of("ENEMY");
@@ -82,7 +91,7 @@ bool hearts_in_reach(const Room& room, Tile entry) {
 }
 
 std::vector<std::string> heart_spacing(const std::string& floor, const std::vector<const Room*>& rooms,
-                                       const Visits& visits) {
+                                       const Visits& visits, const Taught&) {
     if (!visits) return {};
     std::vector<std::string> out, since;
     std::size_t fought = 0;
@@ -107,7 +116,7 @@ std::vector<std::string> heart_spacing(const std::string& floor, const std::vect
 }
 
 std::vector<std::string> late_heart(const std::string& floor, const std::vector<const Room*>& rooms,
-                                    const Visits& visits) {
+                                    const Visits& visits, const Taught&) {
     if (!visits) return {};
     std::size_t after = 0;
     for (std::size_t i = 0; i < visits->size(); ++i)
@@ -126,7 +135,8 @@ std::vector<std::string> late_heart(const std::string& floor, const std::vector<
 
 using Layout = std::set<std::pair<std::string, Tile>>;
 
-std::vector<std::string> unique_layout(const std::string& floor, const std::vector<const Room*>& rooms, const Visits&) {
+std::vector<std::string> unique_layout(const std::string& floor, const std::vector<const Room*>& rooms, const Visits&,
+                                       const Taught&) {
     struct Mirror {
         const char* how;
         std::function<Tile(Tile)> f;
@@ -190,8 +200,8 @@ TileSet ground(const Explored& ex, const std::vector<Tile>& entry_tiles) {
 // held against what the player can push its way to, coming in through any
 // door or starting on the floor's start. Cracked stones wall an enemy in,
 // while the player may blast them (the level checker sees to the bombs).
-std::vector<std::string> drops_in_reach(const std::string& floor, const std::vector<const Room*>& rooms,
-                                        const Visits&) {
+std::vector<std::string> drops_in_reach(const std::string& floor, const std::vector<const Room*>& rooms, const Visits&,
+                                        const Taught&) {
     std::vector<std::string> out;
     for (const Room* r : by_name_order(rooms)) {
         const Grid grid = Grid::of_room(*r);
@@ -229,11 +239,58 @@ std::vector<std::string> drops_in_reach(const std::string& floor, const std::vec
     return out;
 }
 
+bool teaches_archers(const Room& room) {
+    for (const Thing* b : room.of("BACKGROUND"))
+        if (b->sub == ARCHERS_LESSON) return true;
+    return false;
+}
+
+// Until the player has passed the lesson room on archers in line (on this
+// floor's critical path, or on an earlier floor), no archer may stand, or be
+// one step from standing, in line with the tile the player enters a room by
+// within its spit's reach: the archer steps into line and spits one cooldown
+// later, sooner than a player who must first see it can shoot back (a person
+// takes about a third of a second to react, the spit a fifth to arrive).
+// Stones between are no cover, since the spit flies over them; a stone on
+// the archer's step is.
+std::vector<std::string> archer_in_line(const std::string& floor, const std::vector<const Room*>& rooms,
+                                        const Visits& visits, const Taught& taught) {
+    if (!visits || taught.archers_in_line) return {};
+    std::vector<std::string> out;
+    for (const auto& [name, entry] : *visits) {
+        const Room* room = named(rooms, name);
+        if (teaches_archers(*room)) break;
+        const Grid grid = Grid::of_room(*room);
+        for (const Thing* e : room->of("ENEMY", "ARCHER")) {
+            std::vector<Tile> places = {e->at};
+            for (const Tile step : {Tile{1, 0}, Tile{-1, 0}, Tile{0, 1}, Tile{0, -1}}) {
+                const Tile t{e->at.x + step.x, e->at.y + step.y};
+                if (t.x > 0 && t.y > 0 && t.x < W - 1 && t.y < H - 1 && !has(grid.stones, t) &&
+                    !has(grid.breakables, t))
+                    places.push_back(t);
+            }
+            for (const Tile at : places) {
+                const int dist = manhattan(at, entry);
+                if ((at.x != entry.x && at.y != entry.y) || dist > SPIT_REACH) continue;
+                out.push_back("floor " + floor + ": room " + name + ": the ARCHER at " + show(e->at) +
+                              (at == e->at ? " stands" : " is one step from standing") + " in line with " +
+                              show(entry) + ", where the critical path enters, " + std::to_string(dist) +
+                              " tile(s) away, before the lesson on archers in line (" + ARCHERS_LESSON +
+                              "); keep it out of that row and column or more than " + std::to_string(SPIT_REACH) +
+                              " tiles away");
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 const std::map<std::string, Rule>& rules() {
     static const std::map<std::string, Rule> table = {
         {"arrival-distance", arrival_distance}, {"first-fight", first_fight},
         {"heart-spacing", heart_spacing},       {"late-heart", late_heart},
         {"unique-layout", unique_layout},       {"drops-in-reach", drops_in_reach},
+        {"archer-in-line", archer_in_line},
     };
     return table;
 }
@@ -303,6 +360,7 @@ Report fairness(const Floors& floors, const Enforced& enforced, const Paths& pat
     std::vector<std::string> errors, warnings, no_route;
     std::vector<std::string> names;
     for (const auto& [name, rooms] : floors) names.push_back(name);
+    Taught taught;
     for (const auto& [name, given] : floors) {
         std::vector<const Room*> rooms;
         std::size_t players = 0;
@@ -327,9 +385,11 @@ Report fairness(const Floors& floors, const Enforced& enforced, const Paths& pat
         for (const std::string& rule : FAIRNESS_RULES) {
             const auto scope = enforced.find(rule);
             const bool strict = scope != enforced.end() && (!scope->second || scope->second->count(name));
-            for (const std::string& message : rules().at(rule)(name, rooms, visits))
+            for (const std::string& message : rules().at(rule)(name, rooms, visits, taught))
                 (strict ? errors : warnings).push_back("[" + rule + "] " + message);
         }
+        // Floors are played in the order of their names, so a lesson holds for every floor after its own.
+        for (const Room& r : given) taught.archers_in_line |= teaches_archers(r);
     }
     Report report;
     report.lines = no_route;

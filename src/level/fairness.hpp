@@ -22,6 +22,11 @@
 //                     stones, movable stones and stairs, mirror images included
 //   drops-in-reach    no enemy stands on, or can walk to, a tile the player
 //                     cannot reach: a creature drops its pickup where it dies
+//   archer-in-line    until the critical path has passed a room with the
+//                     background lesson_archers (on this floor or an earlier
+//                     one), no archer in, or one free step from, the row or
+//                     column of the tile the critical path enters a room by,
+//                     within 4 tiles of it (the spit's reach)
 // The critical path is the solver's route. An enforced rule reports errors,
 // any other rule warnings only.
 namespace level {
