@@ -3,12 +3,14 @@
 #include <ostream>
 
 #include "build_info.hpp"
+#include "editor/palette.hpp"
 #include "platform/file_check.hpp"
 
 namespace {
 
 constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed] [--timer] [--record FILE | --dungeon DIR]
        telmarch --replay FILE [--fast] [--timer]
+       telmarch --edit DIR [--fullscreen | --windowed]
 A top-down action game: walk the dungeon room by room, find the keys, fight
 with sword, bow and bombs, and take the stairs down to the way out.
 
@@ -36,6 +38,9 @@ Options:
                   (DIR/img/room/) and tracks (DIR/sound/); a problem the
                   level checker (telmarch-levels check) finds is printed
                   as one line
+  --edit DIR      open the dungeon editor on the floors below DIR (a copy
+                  of res/lvl, or an empty folder, which gets floor 00 and
+                  a first room); its keys are listed below and under F1
   -h, --help      show this help and exit
   --version       show the version and exit
 
@@ -47,7 +52,9 @@ Controls:
   Fullscreen on and off        F11 or Alt+Enter
   Quit                         Escape or the window's close button
 Letter keys count by their place, as on a US keyboard, on every layout.
-)";
+
+In the editor (--edit DIR):
+@EDITOR_KEYS@)";
 
 }  // namespace
 
@@ -80,6 +87,15 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             (argument == "--record" ? line.record : line.replay) = *at;
             continue;
         }
+        if (argument == "--edit") {
+            if (++at == arguments.end() || at->empty()) {
+                line.action = CommandLine::Action::Refuse;
+                line.problem = "--edit needs the name of a folder";
+                return line;
+            }
+            line.edit = *at;
+            continue;
+        }
         if (argument == "--dungeon") {
             if (++at == arguments.end() || at->empty()) {
                 line.action = CommandLine::Action::Refuse;
@@ -100,6 +116,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         // A run is tied to the installed data it was played on.
         line.action = CommandLine::Action::Refuse;
         line.problem = "--dungeon cannot go with --record or --replay";
+    } else if (!line.edit.empty() && (!line.record.empty() || !line.replay.empty() || !line.dungeon.empty())) {
+        line.action = CommandLine::Action::Refuse;
+        line.problem = "--edit cannot go with --record, --replay or --dungeon";
     } else if (line.fast && line.replay.empty()) {
         line.action = CommandLine::Action::Refuse;
         line.problem = "--fast plays a replay: give it with --replay FILE";
@@ -113,7 +132,14 @@ int answer_command_line(const CommandLine& line, std::ostream& out) {
     switch (line.action) {
         case CommandLine::Action::Play: return -1;
         // An answer that could not be written (a full disk) is no answer.
-        case CommandLine::Action::Help: out << USAGE << std::flush; return out ? 0 : 1;
+        case CommandLine::Action::Help: {
+            std::string usage = USAGE;
+            std::string keys;
+            for (const std::string& shortcut : editor::shortcuts()) keys += "  " + shortcut + "\n";
+            usage.replace(usage.find("@EDITOR_KEYS@"), 13, keys);
+            out << usage << std::flush;
+            return out ? 0 : 1;
+        }
         case CommandLine::Action::Version: out << version_text() << std::endl; return out ? 0 : 1;
         case CommandLine::Action::Refuse:
             if (!line.problem.empty()) {

@@ -21,6 +21,8 @@ struct CommandLine {
     bool timer = false;
     // Play the floors below this folder instead of the installed dungeon.
     std::string dungeon;
+    // Open the dungeon editor on the floors below this folder.
+    std::string edit;
     // For Refuse: the argument that was not understood, or what is wrong
     // with the arguments when each is understood alone.
     std::string unknown;

@@ -18,6 +18,7 @@
 #include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
 #include "build_info.hpp"
+#include "edit_mode.hpp"
 #include "installation.hpp"
 #include "level/check.hpp"
 #include "level/room_model.hpp"
@@ -198,6 +199,7 @@ int Telmarch20::run_game() {
     // failure in play) ends it with one line that names it and status 1.
     try {
         if (!initialize()) return 1;
+        if (!edit_dir.empty()) return run_editor(*render_context, *input_, *clock_, edit_dir);
         if (writer_ || replay_input_ || timer) {
             const int status = play_watched();
             if (status != 0) return status;
@@ -280,5 +282,6 @@ int run(const CommandLine& line) {
     app.dungeon_dir = line.dungeon;
     app.fast = line.fast;
     app.timer = line.timer;
+    app.edit_dir = line.edit;
     return app.main();
 }

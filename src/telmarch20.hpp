@@ -72,6 +72,8 @@ public:
     std::string dungeon_dir;
     bool fast = false;
     bool timer = false;
+    // The folder whose dungeon the editor opens, instead of play.
+    std::string edit_dir;
     std::unique_ptr<RenderContext> render_context;
     std::unique_ptr<Game> game;
 };

@@ -6,7 +6,9 @@
 # - no include climbs out of its folder with "..": each layer names what it
 #   uses by its layer's path;
 # - the level layer (src/level) uses of the other layers only the room
-#   reader's text step and the grid's size.
+#   reader's text step and the grid's size;
+# - the editor's model (src/editor but its view) uses the level rules and the
+#   room reader's text step only.
 #   include_rules_test.sh SOURCE_DIR
 set -u
 cd "$1" || exit 1
@@ -26,6 +28,12 @@ found=$(grep -nE '#[[:space:]]*include[[:space:]]*[<"][^>"]*\.\.' $sources)
 # would bring SDL along, and the level tool runs without it.
 found=$(grep -nE '#[[:space:]]*include[[:space:]]*"' src/level/* | grep -vE '"(level/[a-z_]+|base/room_text|util/grid)\.hpp"')
 [ -n "$found" ] && report "the level layer includes more than the room reader's text step" "$found"
+
+# The editor's model (the dungeon, the edits, the palette) is plain C++ over the
+# level rules: only its drawing (editor/view) sees the game's sprites and pictures.
+found=$(grep -nE '#[[:space:]]*include[[:space:]]*"' src/editor/dungeon.* src/editor/editor.* src/editor/palette.* |
+    grep -vE '"(editor/(dungeon|editor|palette)|level/[a-z_]+|base/room_text)\.hpp"')
+[ -n "$found" ] && report "the editor's model includes more than the level rules and the room reader's text step" "$found"
 
 [ "$failures" = 0 ] && echo "include rules: $(wc -l <<<"$sources") sources keep to their layers"
 exit $((failures > 0))
