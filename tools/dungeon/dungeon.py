@@ -210,20 +210,6 @@ def _joined(free):
 MOTIFS = ("lattice", "walls", "ring", "mirror", "diagonal", "columns")
 
 
-# An archer's spit flies 4 tiles, over stones (the level tool's archer-in-line rule).
-SPIT_REACH = 4
-
-
-def _in_line_of_a_door(t, centres, stones):
-    """Whether an archer at t stands, or is one free step from standing, in
-    the row or column of a door's centre within its spit's reach: there it
-    spits at a player coming in before the player can see it and answer."""
-    places = [t] + [(t[0] + dx, t[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
-                    if 1 <= t[0] + dx <= 11 and 1 <= t[1] + dy <= 7 and (t[0] + dx, t[1] + dy) not in stones]
-    return any((p[0] == c[0] or p[1] == c[1]) and abs(p[0] - c[0]) + abs(p[1] - c[1]) <= SPIT_REACH
-               for p in places for c in centres)
-
-
 def make_room(rng, doors, enemies="", items="", motif=None, cracked=0.0):
     """An 11 x 7 inside for a room with the given door sides: a motif of
     stones, every free tile joined to every other, enemies at least three
@@ -249,17 +235,8 @@ def make_room(rng, doors, enemies="", items="", motif=None, cracked=0.0):
         for t in st:
             if rng.random() < cracked:
                 tiles[t] = "B"
-        left = list(spots)
-        for ch in enemies:
-            fits = [t for t in left if ch != "a" or not _in_line_of_a_door(t, centres, st)]
-            if not fits:
-                break
-            tiles[fits[0]] = ch
-            left.remove(fits[0])
-        else:
-            left = None
-        if left is not None:
-            continue
+        for ch, t in zip(enemies, spots):
+            tiles[t] = ch
         rest = [t for t in others if t not in tiles]
         rng.shuffle(rest)
         for ch, t in zip(items, rest):
