@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed] [--timer] [--record FILE | --dungeon DIR]
+                [--speed PERCENT]
        telmarch --replay FILE [--fast] [--timer]
        telmarch --edit DIR [--fullscreen | --windowed]
 A top-down action game: walk the dungeon room by room, find the keys, fight
@@ -41,6 +42,10 @@ Options:
   --edit DIR      open the dungeon editor on the floors below DIR (a copy
                   of res/lvl, or an empty folder, which gets floor 00 and
                   a first room); its keys are listed below and under F1
+  --speed PERCENT play at 50 or 75 percent of the game's speed (or 100, the
+                  default): walking, blows, arrows, bombs and animations
+                  all take longer, for more time to see and answer; a
+                  recording keeps its speed and replays at it
   -h, --help      show this help and exit
   --version       show the version and exit
 
@@ -96,6 +101,17 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             line.edit = *at;
             continue;
         }
+        if (argument == "--speed") {
+            const std::string percent = ++at == arguments.end() ? "" : *at;
+            line.speed = percent == "50" ? 50 : percent == "75" ? 75 : percent == "100" ? 100 : 0;
+            if (!GameSpeed::offered(line.speed)) {
+                line.action = CommandLine::Action::Refuse;
+                line.problem = "--speed takes 50, 75 or 100 (percent of the game's speed), not '" +
+                               file_check::readable(percent, 40) + "'";
+                return line;
+            }
+            continue;
+        }
         if (argument == "--dungeon") {
             if (++at == arguments.end() || at->empty()) {
                 line.action = CommandLine::Action::Refuse;
@@ -119,6 +135,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (!line.edit.empty() && (!line.record.empty() || !line.replay.empty() || !line.dungeon.empty())) {
         line.action = CommandLine::Action::Refuse;
         line.problem = "--edit cannot go with --record, --replay or --dungeon";
+    } else if (line.speed != GameSpeed::FULL && !line.replay.empty()) {
+        line.action = CommandLine::Action::Refuse;
+        line.problem = "--speed cannot go with --replay: a replay plays at the speed it was recorded at";
     } else if (line.fast && line.replay.empty()) {
         line.action = CommandLine::Action::Refuse;
         line.problem = "--fast plays a replay: give it with --replay FILE";

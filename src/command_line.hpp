@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game_speed.hpp"
+
 // What the player asked for on the command line. Nothing here changes what
 // the game does without arguments, and nothing moves the resource root.
 struct CommandLine {
@@ -19,6 +21,8 @@ struct CommandLine {
     bool fast = false;
     // Show the run's time and the floor's in the sidebar, and the splits at the way out.
     bool timer = false;
+    // The game's speed in percent: 100, 75 or 50.
+    int speed = GameSpeed::FULL;
     // Play the floors below this folder instead of the installed dungeon.
     std::string dungeon;
     // Open the dungeon editor on the floors below this folder.
@@ -31,7 +35,8 @@ struct CommandLine {
 
 // Reads the arguments after the program name; the last of --fullscreen and
 // --windowed wins, and the first argument that is not understood refuses, as
-// do --record with --replay, --fast without --replay and --dungeon with either.
+// do --record with --replay, --fast without --replay, --dungeon with either
+// and --speed with --replay (a replay plays at the speed it was recorded at).
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a command line answered without starting the game:

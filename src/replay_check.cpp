@@ -6,10 +6,12 @@
 
 PlayedBack play_back(Game& game, const replay::Recording& recording, const ReplayInput& input, RunWatch& watch,
                      const std::function<void()>& each_frame) {
+    // The recording holds the wall clock's lengths; the game played its share of them.
+    game.speed = GameSpeed(recording.header.speed);
     game.load();
     // The game's own first frame counts 0; a run recorded by the test
     // harness, which chooses every length, may begin with another.
-    if (!recording.frames.empty()) game.context.delta_t = recording.frames.front().delta_t;
+    if (!recording.frames.empty()) game.set_frame_length(recording.frames.front().delta_t);
     std::size_t matched = 0;
     const auto differs = [&](std::size_t frame, const std::string& what, const std::string& how) {
         std::string line = "Replay differs at frame " + std::to_string(frame) + " of " +

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "game_speed.hpp"
 #include "platform/directory.hpp"
 #include "platform/file_check.hpp"
 
@@ -250,6 +251,7 @@ Writer::Writer(std::ostream& out, const Header& header) : out_(out) {
          << "data " << header.data_digest << "\n"
          << "seed " << header.seed << "\n"
          << "window " << header.width << " " << header.height << std::endl;
+    if (header.speed != GameSpeed::FULL) out_ << "speed " << header.speed << std::endl;
 }
 
 void Writer::pad_count(int count) { out_ << "pads " << count << "\n"; }
@@ -339,6 +341,14 @@ Recording read(std::istream& whole) {
         }
         const std::vector<std::string> parts = words(line);
         if (parts.empty() || parts[0].empty()) lines.fail("an empty line");
+        if (parts[0] == "speed") {
+            // Each frame's share depends on the carry of every frame before it.
+            if (!recording.frames.empty()) lines.fail("a speed after the first frame");
+            const auto speed = parts.size() == 2 ? number<int>(parts[1]) : std::nullopt;
+            if (!speed || !GameSpeed::offered(*speed)) lines.fail("a speed of " + quoted(line));
+            header.speed = *speed;
+            continue;
+        }
         if (parts[0] == "pads") {
             if (parts.size() != 2) lines.fail("a pad count of " + quoted(line));
             recording.pad_count = bounded(lines, parts[1], 0, MAX_PADS, "a pad count");

@@ -12,7 +12,7 @@
 // A recorded run, as `telmarch --record` writes it and `--replay` reads it: a
 // short text file. First what the run depends on (the file's format, the
 // game's version, a digest of the data, the seed of chance, the window's
-// size), then one line per frame with its length, its events and what was
+// size, and the game's speed where it was slowed), then one line per frame with its length, its events and what was
 // held, and every second of play a check of the game's state. The last line
 // says how many frames there were and how the run ended, so a file cut short
 // is told from a whole one.
@@ -29,6 +29,10 @@ struct Header {
     std::uint64_t seed = 0;
     int width = 800;
     int height = 450;
+    // The game's speed in percent (GameSpeed): the frame lengths are the
+    // wall clock's, and the game played their share. Written only when not
+    // 100, so a run at full speed reads as before.
+    int speed = 100;
 };
 
 // A gamepad as the game found it when it opened the device.

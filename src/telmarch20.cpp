@@ -104,13 +104,15 @@ bool Telmarch20::initialize() {
         Random::seed(seed_);
         writer_ = std::make_unique<replay::Writer>(
             *record_file_,
-            replay::Header{replay::FORMAT, build_info::VERSION, data_digest_, seed_, size.first, size.second});
+            replay::Header{replay::FORMAT, build_info::VERSION, data_digest_, seed_, size.first, size.second, speed});
         recording_clock_ = std::make_unique<RecordingClock>(*clock_);
         recording_input_ = std::make_unique<RecordingInput>(*input_, *recording_clock_, *writer_);
         input = recording_input_.get();
         clock = recording_clock_.get();
     }
     game = std::make_unique<Game>(*render_context, *input, *clock);
+    // A replay plays at the speed of its recording (play_back).
+    game->speed = GameSpeed(speed);
     // Chunks and checksums whole is not yet pixels that decode: each picture
     // is decoded once while the menu waits, before any floor is entered.
     // The notice of no sound comes once every picture has decoded: a broken
@@ -282,6 +284,7 @@ int run(const CommandLine& line) {
     app.dungeon_dir = line.dungeon;
     app.fast = line.fast;
     app.timer = line.timer;
+    app.speed = line.speed;
     app.edit_dir = line.edit;
     return app.main();
 }

@@ -72,6 +72,8 @@ public:
     std::string dungeon_dir;
     bool fast = false;
     bool timer = false;
+    // The game's speed in percent (GameSpeed).
+    int speed = GameSpeed::FULL;
     // The folder whose dungeon the editor opens, instead of play.
     std::string edit_dir;
     std::unique_ptr<RenderContext> render_context;

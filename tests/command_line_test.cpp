@@ -174,3 +174,55 @@ INSTANTIATE_TEST_SUITE_P(
         DungeonCase{{"--replay", "a.rep", "--dungeon", "d"}, "d", "--dungeon cannot go with --record or --replay"}));
 
 }  // namespace
+
+namespace {
+
+// The options for players who need them: what each reads, and the one line
+// that refuses a value it does not take.
+struct PlayerOptionCase {
+    std::vector<std::string> arguments;
+    int speed;
+    std::string problem;  // empty: the game is played
+};
+
+class PlayerOptions : public ::testing::TestWithParam<PlayerOptionCase> {};
+
+TEST_P(PlayerOptions, ReadTheirValuesOrRefuseInOneLine) {
+    const PlayerOptionCase& c = GetParam();
+    const CommandLine line = parse_command_line(c.arguments);
+    EXPECT_EQ(line.action, c.problem.empty() ? Action::Play : Action::Refuse);
+    EXPECT_EQ(line.problem, c.problem);
+    if (c.problem.empty()) {
+        EXPECT_EQ(line.speed, c.speed);
+    }
+    std::ostringstream out;
+    EXPECT_EQ(answer_command_line(line, out), c.problem.empty() ? -1 : 2);
+    EXPECT_EQ(out.str(), c.problem.empty() ? "" : "telmarch: " + c.problem + " (try 'telmarch --help')\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, PlayerOptions,
+    ::testing::Values(
+        PlayerOptionCase{{}, 100, ""}, PlayerOptionCase{{"--speed", "50"}, 50, ""},
+        PlayerOptionCase{{"--speed", "75", "--timer"}, 75, ""},
+        PlayerOptionCase{{"--speed", "50", "--speed", "100"}, 100, ""},
+        PlayerOptionCase{{"--record", "slow.rep", "--speed", "50"}, 50, ""},
+        // A replay at full speed is the replay as it was.
+        PlayerOptionCase{{"--replay", "a.rep", "--speed", "100"}, 100, ""},
+        PlayerOptionCase{{"--speed"}, 0, "--speed takes 50, 75 or 100 (percent of the game's speed), not ''"},
+        PlayerOptionCase{{"--speed", "60"}, 0, "--speed takes 50, 75 or 100 (percent of the game's speed), not '60'"},
+        PlayerOptionCase{{"--speed", "50%"}, 0, "--speed takes 50, 75 or 100 (percent of the game's speed), not '50%'"},
+        PlayerOptionCase{{"--speed", "050"}, 0, "--speed takes 50, 75 or 100 (percent of the game's speed), not '050'"},
+        PlayerOptionCase{{"--replay", "a.rep", "--speed", "50"},
+                         0,
+                         "--speed cannot go with --replay: a replay plays at the speed it was recorded at"}));
+
+TEST(CommandLine, HelpNamesThePlayerOptions) {
+    std::ostringstream out;
+    answer_command_line(parse_command_line({"--help"}), out);
+    for (const char* part : {"--speed PERCENT"}) {
+        EXPECT_NE(out.str().find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace

@@ -229,3 +229,44 @@ TEST(ReplayFile, DigestFollowsTheFloorsAndPicturesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run played slowed says so in its header, and only then: a run at full
+// speed is written as before.
+TEST(ReplayFile, HoldsTheSpeedOfASlowedRun) {
+    replay::Recording slowed = sample();
+    slowed.header.speed = 75;
+    const std::string text = written(slowed);
+    EXPECT_NE(text.find("window 1600 900\nspeed 75\n"), std::string::npos) << text;
+    EXPECT_EQ(read(text).header.speed, 75);
+    const std::string full = written(sample());
+    EXPECT_EQ(full.find("speed"), std::string::npos) << full;
+    EXPECT_EQ(read(full).header.speed, 100);
+}
+
+struct SpeedDamage {
+    std::string line;
+    std::string says;
+};
+
+class DamagedSpeed : public ::testing::TestWithParam<SpeedDamage> {};
+
+TEST_P(DamagedSpeed, IsRefusedInOneLine) {
+    std::string text = written(sample());
+    const std::string& line = GetParam().line;
+    // Before the first frame, or (for the last case) after it.
+    const std::string before = line.starts_with("0\n") ? "16 " : "pads ";
+    text.insert(text.find(before), line);
+    const std::string said = refusal(text);
+    EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedSpeed,
+                         ::testing::Values(SpeedDamage{"speed 60\n", "line 6: a speed of 'speed 60'"},
+                                           SpeedDamage{"speed\n", "a speed of 'speed'"},
+                                           SpeedDamage{"speed 50 75\n", "a speed of 'speed 50 75'"},
+                                           SpeedDamage{"0\nspeed 50\n", "a speed after the first frame"}));
+
+}  // namespace

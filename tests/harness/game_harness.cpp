@@ -73,7 +73,7 @@ void GameHarness::record_to(std::ostream& out, std::uint64_t seed) {
     const std::pair<int, int> size = render_context->window_size;
     writer_ = std::make_unique<replay::Writer>(
         out, replay::Header{replay::FORMAT, build_info::VERSION, replay::data_digest(res::RESOURCE_DIR), seed,
-                            size.first, size.second});
+                            size.first, size.second, game_->speed.percent()});
     writer_->pad_count(input.joystick_count());
     recorded_ms_ = 0;
 }
