@@ -11,10 +11,14 @@
 #include "base/music_manager.hpp"
 #include "base/res.hpp"
 #include "base/sound_effect_manager.hpp"
+#include "floor_chart.hpp"
 #include "level_loader.hpp"
 #include "main_menu/main_menu.hpp"
 #include "platform/picture.hpp"
+#include "sprites/bossdoor.hpp"
+#include "sprites/door.hpp"
 #include "sprites/pause_notice.hpp"
+#include "sprites/stair.hpp"
 #include "sprites/sidebar.hpp"
 
 Game::Game(RenderContext& context_of_window, InputBackend& input, FrameClock& clock)
@@ -22,6 +26,7 @@ Game::Game(RenderContext& context_of_window, InputBackend& input, FrameClock& cl
       input_manager(input),
       sidebar(std::make_shared<SideBar>()),
       pause_notice(std::make_shared<PauseNotice>()),
+      floor_map(std::make_shared<FloorMap>()),
       input_(input),
       clock_(clock) {}
 
@@ -36,6 +41,9 @@ void Game::load() {
     context.level_ahead.reset();
     room_ahead_.drop();
     unreachable_room_.reset();
+    map_shown_ = false;
+    map_origin_ = nullptr;
+    visited_.clear();
     auto menu = MainMenu::create_menu();
     // The floors of the last run go here; the frame that lost holds what it still walks.
     floors = LevelLoader().load_levels();
@@ -50,6 +58,7 @@ void Game::enter_room(Room* room) {
     current_room = room;
     MusicManager::playmusic(room->music);
     if (current_floor->menu) return;
+    visited_.insert(room);
     // A room entered again still holds the sidebar from the last visit; it
     // goes to the end once more instead of piling up.
     if (room->sprites->contains(*sidebar)) room->sprites->remove(*sidebar);
@@ -101,6 +110,7 @@ void Game::set_floor(const std::string& floor_name) {
         say_once_pictures_decode();
     }
     current_floor = target;
+    map_origin_ = entry;
     enter_room(entry);
 }
 
@@ -172,6 +182,12 @@ void Game::update() {
     render_context.keep_screen_awake(!current_floor->menu);
 
     context.sprites = current_room->sprites;
+    if (input_events.contains(InputEvent::MAP) && !current_floor->menu) map_shown_ = !map_shown_;
+    if (map_shown_) {
+        // The map is read at leisure: nothing moves under it.
+        context.input_events.clear();
+        return;
+    }
     // Nobody is at the window: nothing moves and no time passes in play
     // until the player is back (keys pressed meanwhile are not the game's).
     if (paused()) {
@@ -257,6 +273,10 @@ void Game::render() {
         if (picture.opaque()) opaque.push_back({at->x, at->y, picture.width(), picture.height()});
         stamps.push_back({std::move(picture), *at});
     }
+    if (map_shown_) {
+        floor_map->show(map_view());
+        if (const auto at = floor_map->rect()) stamps.push_back({floor_map->image(), *at});
+    }
     if (paused()) {
         if (const auto at = pause_notice->rect()) stamps.push_back({pause_notice->image(), *at});
     }
@@ -273,6 +293,35 @@ void Game::render() {
     }
     shown_ = std::move(stamps);
     shown_layout_ = render_context.layouts();
+}
+
+MapView Game::map_view() const {
+    MapView view{current_floor->name, {}};
+    for (const ChartedRoom& charted : chart_floor(*current_floor, map_origin_ ? *map_origin_ : *current_room)) {
+        if (!visited_.contains(charted.room)) continue;
+        MapRoom room{charted.column, charted.row, charted.room == current_room, {}, {}, std::nullopt};
+        const Sprites& sprites = *charted.room->sprites;
+        for (const auto& door : sprites.of_class<Doorway>()) {
+            if (!door->facing) continue;
+            MapDoor::Lock lock = MapDoor::Lock::NONE;
+            if (std::dynamic_pointer_cast<Bossdoor>(door)) {
+                lock = MapDoor::Lock::BOSS_KEY;
+            } else if (door->key_count > 0) {
+                lock = MapDoor::Lock::KEYS;
+            }
+            room.doors.push_back({*door->facing, lock});
+        }
+        for (const auto& stair : sprites.of_class<Stair>()) {
+            if (stair->position) room.stairs.push_back(*stair->position);
+        }
+        if (room.here) {
+            for (const auto& player : sprites.find_by_type(SpriteType::PLAYER)) {
+                if (player->position) room.player = *player->position;
+            }
+        }
+        view.rooms.push_back(std::move(room));
+    }
+    return view;
 }
 
 void Game::step() {

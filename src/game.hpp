@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/frame_clock.hpp"
 #include "render_context.hpp"
 #include "room_ahead.hpp"
+#include "sprites/floor_map.hpp"
 #include "stamps.hpp"
 
 class PauseNotice;
@@ -70,6 +72,10 @@ public:
     // Whether play holds still because its window was left (minimised, or
     // another window has the keyboard); the menu never holds still.
     bool paused() const { return window_left_ && current_floor != nullptr && !current_floor->menu; }
+    // Whether the floor's map is shown (M): play holds still under it.
+    bool map_shown() const { return map_shown_; }
+    // What the map shows: the visited rooms of the current floor.
+    MapView map_view() const;
     RenderContext& render_context;
     InputManager input_manager;
     // The game owns the floors (the menu's last); the current floor and room
@@ -82,6 +88,7 @@ public:
     GameSpeed speed;
     std::shared_ptr<SideBar> sidebar;
     std::shared_ptr<PauseNotice> pause_notice;
+    std::shared_ptr<FloorMap> floor_map;
 
 private:
     void enter_room(Room* room);
@@ -113,6 +120,12 @@ private:
     void say_once_pictures_decode();
     // Set while the window is minimised or without the keyboard.
     bool window_left_ = false;
+    bool map_shown_ = false;
+    // The room the floor was entered at: the map's rooms keep their places
+    // from it, wherever the player goes.
+    const Room* map_origin_ = nullptr;
+    // The rooms of this run's floors the player has been in, for the map.
+    std::set<const Room*> visited_;
     // The missing room that the standing request asks for, already reported.
     std::optional<std::string> unreachable_room_;
 };

@@ -24,6 +24,7 @@
 #include "sprites/enemy_saber.hpp"
 #include "sprites/enemy_shielder.hpp"
 #include "sprites/explosion.hpp"
+#include "sprites/floor_map.hpp"
 #include "sprites/hpup.hpp"
 #include "sprites/item.hpp"
 #include "sprites/key.hpp"
@@ -48,7 +49,7 @@ const std::vector<std::function<SpriteClass&()>> DRAWING_CLASSES = {
     BreakableStone::sprite_class, MovableStone::sprite_class, Key::sprite_class,
     BossKey::sprite_class,        Hpup::sprite_class,         Dmgup::sprite_class,
     Spdup::sprite_class,          Bomb::sprite_class,         SideBar::sprite_class,
-    MainMenu::sprite_class,       PauseNotice::sprite_class,
+    MainMenu::sprite_class,       PauseNotice::sprite_class,  FloorMap::sprite_class,
 };
 
 // The menu labels, the sidebar's counters (whole numbers) and its run clock
