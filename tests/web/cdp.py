@@ -168,6 +168,39 @@ class Browser:
         for kind in ('mousePressed', 'mouseReleased'):
             self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left', clickCount=1)
 
+    def phone(self, width, height, ratio=3):
+        """The page as a phone shows it: this size in CSS pixels, `ratio`
+        device pixels a pixel, touch alone, upright or sideways by its shape."""
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=ratio,
+                  mobile=True, screenOrientation={'type': 'portraitPrimary' if height > width else
+                                                  'landscapePrimary', 'angle': 0 if height > width else 90})
+        self.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    # Fingers on a touch screen, by number. A finger down or moving is sent
+    # with every finger still down, as a screen reports them, and the browser
+    # finds the one that changed; a finger lifted is sent alone.
+    def _touch(self, kind, fingers):
+        points = [{'x': x, 'y': y, 'id': finger, 'radiusX': 4, 'radiusY': 4, 'force': 1}
+                  for finger, (x, y) in sorted(fingers.items())]
+        self.call('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def finger_down(self, finger, x, y):
+        self.fingers = getattr(self, 'fingers', {})
+        self.fingers[finger] = (x, y)
+        self._touch('touchStart', self.fingers)
+
+    def finger_move(self, finger, x, y):
+        self.fingers[finger] = (x, y)
+        self._touch('touchMove', self.fingers)
+
+    def finger_up(self, finger):
+        self._touch('touchEnd', {finger: self.fingers.pop(finger)})
+
+    def tap(self, x, y, hold=0.08):
+        self.finger_down(99, x, y)
+        self.pump(hold)
+        self.finger_up(99)
+
     def screenshot(self, path=None):
         data = base64.b64decode(self.call('Page.captureScreenshot', format='png')['data'])
         if path:

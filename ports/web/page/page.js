@@ -61,15 +61,20 @@
   // is drawn for every pixel of a high-density screen. The game answers with
   // its own resize rules and the canvas takes the size it chose.
   function layout() {
+    placeControls();
     if (!started || !Module._telmarch_page_resized) return;
     const ratio = window.devicePixelRatio || 1;
+    const box = pictureBox();
+    Module._telmarch_page_resized(Math.round(box.width * ratio), Math.round(box.height * ratio));
+  }
+  function pictureBox() {
     let width = window.innerWidth;
     let height = Math.floor(width * 9 / 16);
     if (height > window.innerHeight) {
       height = window.innerHeight;
       width = Math.floor(height * 16 / 9);
     }
-    Module._telmarch_page_resized(Math.round(width * ratio), Math.round(height * ratio));
+    return {width: width, height: height};
   }
 
   let shownWidth = 0;
@@ -85,6 +90,7 @@
       canvas.style.height = (shownHeight / ratio) + 'px';
     }
     if (!soundNote.hidden && audioContext() && audioContext().state === 'running') soundNote.hidden = true;
+    if (body.dataset.touch === 'on' && padButtonHeld()) showTouch(false);
     if (started) requestAnimationFrame(followCanvas);
   }
 
@@ -121,6 +127,8 @@
       return;
     }
     if (NO_SCROLL.has(event.key)) event.preventDefault();
+    // A player at the keys needs no controls on the screen.
+    if (event.isTrusted && !quitAsk.contains(event.target)) showTouch(false);
     // The game uses no function key and no shortcut; the browser's own
     // (reload, zoom, developer tools) stay the browser's.
     if (/^F\d+$/.test(event.key) || event.ctrlKey || event.metaKey) event.stopImmediatePropagation();
@@ -133,6 +141,172 @@
   fullscreenButton.addEventListener('click', function () { toggleFullscreen(); canvas.focus(); });
   canvas.addEventListener('mousedown', function () { canvas.focus(); });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+  // The touch controls. Each stands for one key of the game and reaches it
+  // as that key would (telmarch_page_key, src/platform/web/page.cpp), by its
+  // SDL scancode, the key's USB usage number; every rule stays the game's.
+  const KEY = {up: 82, down: 81, left: 80, right: 79, attack: 44, swap: 8, bomb: 20, quit: 41};
+  const touchLayer = document.getElementById('touch');
+  const dpad = document.getElementById('dpad');
+  const quitButton = document.getElementById('quit');
+  const quitAsk = document.getElementById('quit-ask');
+  const directions = {};
+  for (const arm of dpad.querySelectorAll('[data-direction]')) directions[arm.dataset.direction] = arm;
+
+  function sendKey(code, pressed) {
+    if (started && Module._telmarch_page_key) Module._telmarch_page_key(code, pressed ? 1 : 0);
+  }
+
+  // Shown on a touch screen from the start and after every touch; hidden as
+  // soon as a key or a gamepad button is pressed, until the next touch.
+  function showTouch(on) {
+    const state = on ? 'on' : 'off';
+    if (body.dataset.touch === state) return;
+    body.dataset.touch = state;
+    if (!on) {
+      releaseAll();
+      quitAsk.hidden = true;
+    }
+    layout();
+  }
+
+  // What each finger on a control holds, by the touch's identifier: the
+  // d-pad's finger holds the direction it is over now, so a thumb slides
+  // from one direction to the next without lifting; a button's finger holds
+  // its key until it lifts, wherever it slides.
+  const fingers = new Map();
+
+  function dpadDirection(x, y) {
+    const r = dpad.getBoundingClientRect();
+    const dx = x - (r.left + r.width / 2);
+    const dy = y - (r.top + r.height / 2);
+    // The middle holds no direction, so a thumb resting there walks nowhere.
+    if (Math.hypot(dx, dy) < r.width * 0.1) return null;
+    if (Math.abs(dx) > Math.abs(dy)) return dx > 0 ? 'right' : 'left';
+    return dy > 0 ? 'down' : 'up';
+  }
+  // A key is pressed when the first finger comes to it and let go when the
+  // last one leaves it; the control shows it is held meanwhile.
+  function holders(what) {
+    let count = 0;
+    for (const finger of fingers.values()) if (finger.holds === what) count += 1;
+    return count;
+  }
+  function hold(finger, what) {
+    if (finger.holds === what) return;
+    const held = finger.holds;
+    finger.holds = what;
+    if (held && holders(held) === 0) {
+      sendKey(KEY[held], false);
+      (directions[held] || document.getElementById(held)).classList.remove('held');
+    }
+    if (what && holders(what) === 1) {
+      sendKey(KEY[what], true);
+      (directions[what] || document.getElementById(what)).classList.add('held');
+    }
+  }
+  function releaseAll() {
+    for (const finger of fingers.values()) hold(finger, null);
+    fingers.clear();
+  }
+
+  function onTouchStart(event) {
+    showTouch(true);
+    if (!started || !quitAsk.hidden) return;
+    for (const touch of event.changedTouches) {
+      const control = touch.target.closest && touch.target.closest('.control');
+      if (!control) continue;
+      event.preventDefault();
+      const finger = {dpad: control === dpad, holds: null};
+      fingers.set(touch.identifier, finger);
+      hold(finger, finger.dpad ? dpadDirection(touch.clientX, touch.clientY) : control.id);
+    }
+  }
+  function onTouchMove(event) {
+    for (const touch of event.changedTouches) {
+      const finger = fingers.get(touch.identifier);
+      if (!finger) continue;
+      event.preventDefault();
+      if (finger.dpad) hold(finger, dpadDirection(touch.clientX, touch.clientY));
+    }
+  }
+  function onTouchEnd(event) {
+    for (const touch of event.changedTouches) {
+      const finger = fingers.get(touch.identifier);
+      if (!finger) continue;
+      event.preventDefault();
+      hold(finger, null);
+      fingers.delete(touch.identifier);
+    }
+  }
+  // Captured on the window, so a touch anywhere brings the controls back and
+  // a finger that slides off its control is still followed.
+  window.addEventListener('touchstart', onTouchStart, {capture: true, passive: false});
+  window.addEventListener('touchmove', onTouchMove, {capture: true, passive: false});
+  window.addEventListener('touchend', onTouchEnd, {capture: true, passive: false});
+  window.addEventListener('touchcancel', onTouchEnd, {capture: true, passive: false});
+  // Leaving the page lets every finger go, as SDL lets the keys go.
+  window.addEventListener('blur', releaseAll);
+
+  // Quit stands in for Escape, but a thumb can hit it by mistake: it asks first.
+  quitButton.addEventListener('click', function () {
+    releaseAll();
+    quitAsk.hidden = false;
+  });
+  document.getElementById('quit-no').addEventListener('click', function () {
+    quitAsk.hidden = true;
+    canvas.focus();
+  });
+  document.getElementById('quit-yes').addEventListener('click', function () {
+    quitAsk.hidden = true;
+    canvas.focus();
+    sendKey(KEY.quit, true);
+    sendKey(KEY.quit, false);
+  });
+
+  // The picture and the controls for the page's shape: on a touch screen held
+  // upright the picture at the top at full width and the controls below it;
+  // held sideways the picture in the middle and the controls in the bars
+  // beside it, reaching over the picture only as far as a thumb needs.
+  function placeControls() {
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    const upright = height > width;
+    body.dataset.shape = upright ? 'upright' : 'sideways';
+    if (body.dataset.touch !== 'on') return;
+    const picture = pictureBox();
+    const place = function (element, x, y, size) {
+      element.style.left = Math.round(x - size / 2) + 'px';
+      element.style.top = Math.round(y - size / 2) + 'px';
+      element.style.setProperty('--size', Math.round(size) + 'px');
+    };
+    if (upright) {
+      // The room below the picture; the thumbs rest in its lower part.
+      const top = picture.height;
+      const room = height - top;
+      const pad = Math.min(190, width * 0.46, room * 0.8);
+      const button = Math.min(88, width * 0.2);
+      const y = top + Math.max(room * 0.55, room - pad / 2 - 24);
+      place(dpad, 16 + pad / 2, y, pad);
+      place(document.getElementById('attack'), width - 16 - button / 2, y, button);
+      place(document.getElementById('swap'), width - 16 - button * 1.5, y - button * 0.75, button);
+      place(document.getElementById('bomb'), width - 16 - button * 1.5, y + button * 0.75, button);
+      place(quitButton, width - 28, top + 28, 44);
+    } else {
+      const bar = (width - picture.width) / 2;
+      const top = (height - picture.height) / 2;
+      const pad = Math.min(150, height * 0.4);
+      const button = Math.min(84, height * 0.22);
+      const left = Math.max(bar / 2, pad / 2 + 4);
+      const right = width - Math.max(bar / 2, button / 2 + 4);
+      place(dpad, left, height - pad / 2 - Math.max(12, height * 0.06), pad);
+      place(document.getElementById('attack'), right, height - button * 0.6 - 12, button);
+      place(document.getElementById('swap'), right, height - button * 1.6 - 18, button);
+      place(document.getElementById('bomb'), right, height - button * 2.6 - 24, button);
+      place(quitButton, Math.max(bar / 2, 26), top + 26, 44);
+    }
+  }
+  showTouch(navigator.maxTouchPoints > 0 || 'ontouchstart' in window);
 
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
 
@@ -258,7 +432,9 @@
         return;
       }
       progress(1, 1);
+      keepForOffline();
       document.getElementById('loading').hidden = true;
+      if (body.dataset.touch === 'on') start.textContent = 'Tap to play';
       start.hidden = false;
       setState('ready');
     },
@@ -281,6 +457,30 @@
       start.onclick = function () { location.reload(); };
     },
   };
+
+  // After the first visit the game plays without a network: the service
+  // worker (sw.js) keeps every file of the site. It is asked for once this
+  // page's own files have all arrived, so that it fetches them from the
+  // browser's cache rather than the network, and a new version it finds
+  // waiting takes over only then, when nothing of the old one is still to
+  // come. Browsers give service workers only to https pages and localhost;
+  // anywhere else the game plays all the same and is simply not kept.
+  function keepForOffline() {
+    if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
+    const takeOver = function (worker) { if (worker) worker.postMessage('take over'); };
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', function () {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') takeOver(worker);
+        });
+      });
+    }).catch(function (error) {
+      // A page in another site's frame may be refused one; it plays on.
+      console.log('The game is not kept for play offline: ' + error);
+    });
+  }
 
   // A file that does not arrive (the data package above all) reports here.
   window.addEventListener('error', function (event) {

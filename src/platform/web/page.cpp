@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,11 @@ namespace {
 std::optional<std::pair<int, int>> room_for_canvas;
 }  // namespace
 
+// SDL's entry for a key of the keyboard, the one its browser key handler
+// calls; not in SDL's public headers, but linked in from the static SDL2
+// 2.26.5 that ports/build_deps.sh builds and checks.
+extern "C" int SDL_SendKeyboardKey(Uint8 state, SDL_Scancode scancode);
+
 extern "C" {
 
 // Called by the page with the canvas size it wants, in device pixels, so that
@@ -29,6 +35,21 @@ EMSCRIPTEN_KEEPALIVE void telmarch_page_resized(int width, int height) {
     event.window.data1 = width;
     event.window.data2 = height;
     SDL_PushEvent(&event);
+}
+
+// Called by the page's touch controls: a key of the game pressed (1) or
+// let go (0), named by its SDL scancode (the key's USB usage number). It goes
+// the way SDL's own handler sends a key of the keyboard, so the game cannot
+// tell a thumb on the page from a finger on a key: its press counts once,
+// it is held while held, and the window losing the keyboard lets it go.
+EMSCRIPTEN_KEEPALIVE void telmarch_page_key(int scancode, int pressed) {
+    // The keys the touch controls stand in for; nothing else may be typed this way.
+    constexpr std::array<SDL_Scancode, 8> GAME_KEYS{SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
+                                                    SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
+                                                    SDL_SCANCODE_Q,     SDL_SCANCODE_ESCAPE};
+    const auto key = static_cast<SDL_Scancode>(scancode);
+    if (std::find(GAME_KEYS.begin(), GAME_KEYS.end(), key) == GAME_KEYS.end()) return;
+    SDL_SendKeyboardKey(pressed != 0 ? SDL_PRESSED : SDL_RELEASED, key);
 }
 
 }  // extern "C"
