@@ -395,6 +395,51 @@ void Picture::optimize_for_drawing() {
 
 SDL_Surface* surface_of(const Picture& picture) { return picture.surface_.get(); }
 
+ScalingInBands::ScalingInBands(Picture source, int width, int height)
+    : source_(std::move(source)), width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    const int rows = source_.height();
+    const int factor = rows > 0 && height_ % rows == 0 ? height_ / rows : 0;
+    // SDL's filtered scaling steps through the source in 1/65536ths: only a
+    // factor that divides 65536 lands each band's rows where the whole's are.
+    if ((factor == 2 || factor == 4) && width_ >= source_.width()) {
+        factor_ = factor;
+        source_rows_ = rows;
+        rows_per_band_ = static_cast<int>(std::max(1LL, BAND_PIXELS / (1LL * width_ * factor_)));
+        target_ = Picture(new_surface(width_, height_, surface_of(source_)->format->format), source_.opaque());
+    } else {
+        source_rows_ = 1;
+    }
+}
+
+bool ScalingInBands::next_band() {
+    if (done()) return true;
+    if (factor_ == 0) {
+        target_ = source_.scaled(width_, height_);
+        next_row_ = source_rows_;
+        return true;
+    }
+    SDL_Surface* from = surface_of(source_);
+    SDL_Surface* to = surface_of(target_);
+    const int first = next_row_;
+    const int last = std::min(first + rows_per_band_, source_rows_);
+    // One source row more on either side, so no row kept is one SDL pads at an edge.
+    const int top = std::max(first - 1, 0);
+    const int bottom = std::min(last + 1, source_rows_);
+    auto band = new_surface(width_, (bottom - top) * factor_, from->format->format);
+    SDL_Rect in{0, top, from->w, bottom - top};
+    if (SDL_SoftStretchLinear(from, &in, band.get(), nullptr) != 0) {
+        throw std::runtime_error(std::string("Picture scaling failed: ") + SDL_GetError());
+    }
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = first * factor_; y < last * factor_; ++y) {
+        std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
+                    static_cast<const Uint8*>(band->pixels) + (y - top * factor_) * band->pitch, row);
+    }
+    next_row_ = last;
+    if (done()) source_ = Picture();
+    return done();
+}
+
 Picture Picture::borrowed() const { return borrow(surface_.get()); }
 
 int Picture::differing_pixels(const Picture& other, bool with_alpha) const {

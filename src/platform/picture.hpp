@@ -90,6 +90,7 @@ public:
     bool shares_pixels() const;
 
 private:
+    friend class ScalingInBands;
     // The pixels themselves are the platform's business alone: through them a
     // drawing would bypass copy on write and leave an alias stale.
     friend SDL_Surface* surface_of(const Picture& picture);
@@ -103,6 +104,38 @@ private:
     std::shared_ptr<SDL_Surface> surface_;
     bool opaque_ = false;
     bool borrowed_ = false;
+};
+
+// A filtered copy of a picture at another size, made a band of rows at a
+// time: the room's background at 4K (3120 x 2160) takes 30-40 ms to scale in
+// one piece, longer than a frame, so it is made ahead in pieces of a few ms,
+// each in the idle time of a frame. Where the height grows by 2 or 4 (the
+// backgrounds at 1080p and 4K) each band is scaled with a row of source above
+// and below it, which gives exactly the pixels of scaling the whole at once;
+// any other size is scaled whole in the first piece, as Picture::scaled does.
+class ScalingInBands {
+public:
+    ScalingInBands(Picture source, int width, int height);
+    // Scales the next band; true once the whole picture is made.
+    bool next_band();
+    bool done() const { return next_row_ >= source_rows_; }
+    // The finished picture (empty until done).
+    Picture result() const { return done() ? target_ : Picture(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // About this many target pixels a band (a few ms of scaling).
+    static constexpr long long BAND_PIXELS = 1'200'000;
+
+private:
+    Picture source_;
+    Picture target_;
+    int width_;
+    int height_;
+    int factor_ = 0;  // how many target rows a source row makes; 0 when scaled whole
+    int source_rows_ = 0;
+    int next_row_ = 0;
+    int rows_per_band_ = 0;
 };
 
 // The SDL surface behind a picture, for the platform's own SDL calls (the
