@@ -46,7 +46,7 @@ public:
     static constexpr Color PASSAGE_COLOR = ROOM_COLOR;
     static constexpr Color KEYS_COLOR{235, 190, 50, 255};
     static constexpr Color BOSS_KEY_COLOR{215, 60, 55, 255};
-    static constexpr Color STAIR_COLOR{40, 25, 15, 255};
+    static constexpr Color STAIR_COLOR{80, 205, 185, 255};
     static constexpr Color PLAYER_COLOR{250, 250, 250, 255};
     static constexpr Color TEXT_COLOR{230, 230, 230, 255};
     static constexpr double _FONT_SIZE_PER_TILE = 0.5;

@@ -1,10 +1,12 @@
 // Draws every room of every floor, and the main menu, the way the game shows
 // them and saves each picture as a PNG, so designers can look at their rooms
-// without walking there: build/telmarch_screenshots OUTPUT_DIR [WIDTH HEIGHT]
+// without walking there, and each floor's map (M) with every room visited:
+// build/telmarch_screenshots OUTPUT_DIR [WIDTH HEIGHT]
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "harness/game_harness.hpp"
 #include "base/sprite.hpp"
@@ -40,6 +42,21 @@ int main(int argc, char** argv) {
             harness.render_context->screen.save_png(path);
             std::cout << path << std::endl;
         }
+    }
+    std::vector<std::string> names;
+    for (const auto& floor : game.floors) {
+        if (!floor->menu) names.push_back(floor->name);
+    }
+    for (const std::string& name : names) {
+        harness.enter_floor(name);
+        const std::string entry = game.current_room->name;
+        for (const auto& room : game.current_floor->rooms) game.set_room(room->name);
+        game.set_room(entry);
+        harness.step({RawEvent::key_down(KeyboardKey::M)}, {}, 0);
+        const std::string path = out + "/" + name + "_map.png";
+        harness.render_context->screen.save_png(path);
+        std::cout << path << std::endl;
+        harness.step({RawEvent::key_down(KeyboardKey::M)}, {}, 0);
     }
     Sprite::release_class_pictures();
     return 0;
