@@ -54,10 +54,11 @@ class Site:
 class Browser:
     """One headless chromium and its first page."""
 
-    def __init__(self, width=800, height=450):
+    def __init__(self, width=800, height=450, flags=()):
         self.profile = tempfile.mkdtemp(prefix='telmarch-chromium-')
         self.process = subprocess.Popen(
-            [CHROMIUM, *FLAGS, f'--user-data-dir={self.profile}', f'--window-size={width},{height}', 'about:blank'],
+            [CHROMIUM, *FLAGS, *flags, f'--user-data-dir={self.profile}', f'--window-size={width},{height}',
+             'about:blank'],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port = self._wait_for_port()
         targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list', timeout=10))

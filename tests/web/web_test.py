@@ -18,6 +18,7 @@ then fail. Ends with "N passed, N failed" and status 1 on any failure.
 import argparse
 import base64
 import io
+import math
 import os
 import re
 import shutil
@@ -567,6 +568,379 @@ def player_session(checks, site_dir, native_dir, routes, out, floor_shot):
         shutil.rmtree(copy, ignore_errors=True)
 
 
+# The phone the touch sessions play on, held upright and sideways: 390 x 844
+# CSS pixels at three device pixels a pixel, touch alone.
+PHONES = [('upright', 390, 844), ('sideways', 844, 390)]
+TOUCH_CONTROLS = ('Up', 'Down', 'Left', 'Right', 'Attack', 'Swap', 'Bomb', 'Quit')
+# The least a thumb is given to touch, in CSS pixels.
+THUMB = 44
+
+# A hash of the canvas's pixels in a box, to tell pictures of a part of it apart cheaply.
+CANVAS_HASH = '''window.telmarchHash = (x, y, w, h) => {
+  const d = Module.SDL2.ctx.getImageData(x, y, w, h).data;
+  let a = 2166136261;
+  for (let i = 0; i < d.length; i += 4) {
+    a = Math.imul(a ^ d[i], 16777619);
+    a = Math.imul(a ^ d[i + 1], 16777619);
+    a = Math.imul(a ^ d[i + 2], 16777619);
+  }
+  return a >>> 0;
+}; true'''
+
+# The frame on the canvas against the same frame drawn whole (as the oracle
+# compares them, once).
+REDRAW_MATCHES = '''(() => {
+  const place = Module._telmarch_page_full_redraw() >> 2;
+  if (!place) return {same: false, detail: 'no redraw'};
+  const pixels = Module.HEAP32[place], width = Module.HEAP32[place + 1];
+  const height = Module.HEAP32[place + 2], pitch = Module.HEAP32[place + 3];
+  const canvas = Module.canvas;
+  if (canvas.width !== width || canvas.height !== height)
+    return {same: false, detail: 'canvas ' + canvas.width + 'x' + canvas.height + ', redrawn ' + width + 'x' + height};
+  const shown = Module.SDL2.ctx.getImageData(0, 0, width, height).data, heap = Module.HEAPU8;
+  let off = 0;
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const from = pixels + y * pitch + 4 * x, to = 4 * (y * width + x);
+      if (Math.max(Math.abs(shown[to] - heap[from]), Math.abs(shown[to + 1] - heap[from + 1]),
+                   Math.abs(shown[to + 2] - heap[from + 2])) > %(channel)d) off += 1;
+    }
+  return {same: off <= width * height * %(share)f, detail: width + 'x' + height + ', ' + off + ' pixels off'};
+})()''' % {'channel': MAX_CHANNEL_DIFFERENCE, 'share': MAX_DIFFERING_SHARE}
+
+
+def with_a_bomb(site_dir, into):
+    """A copy of the site whose first lesson room has a bomb lying at (10, 1)
+    for the player to pick up and lay: a stone line of room10 turned into
+    the bomb's line in place, so that no file moves in the data package."""
+    site_copy(site_dir, into, changed=('telmarch.data',))
+    script = (site_dir / 'telmarch.js').read_text()
+    data = bytearray((into / 'telmarch.data').read_bytes())
+    start, end = (int(n) for n in re.search(r'"filename":"/res/lvl/00/room10\.lvl","start":(\d+),"end":(\d+)',
+                                             script).groups())
+    text = bytes(data[start:end])
+    stone, bomb = b'ENTITY STONE 7 7', b'ITEM BOMB 10 1'
+    if stone not in text:
+        return False
+    data[start:end] = text.replace(stone, bomb.ljust(len(stone)), 1)
+    (into / 'telmarch.data').write_bytes(bytes(data))
+    return True
+
+
+def boxes_of(browser, labels):
+    """Where each control named lies on the page, by its accessible name; None
+    for a control not found or not shown."""
+    return browser.evaluate('''(() => {
+      const boxes = {};
+      for (const label of %s) {
+        const element = document.querySelector('[aria-label="' + label + '"]');
+        const r = element && element.getBoundingClientRect();
+        boxes[label] = r && r.width > 0 && r.height > 0 ?
+          {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height} : null;
+      }
+      return boxes;
+    })()''' % list(labels))
+
+
+def centre(box):
+    return box['left'] + box['width'] / 2, box['top'] + box['height'] / 2
+
+
+def touch_layout(browser, shape):
+    """Whether the picture is whole and placed for the phone's shape, and the
+    controls are shown where they belong, with what was found."""
+    box = box_of_canvas(browser)
+    controls = boxes_of(browser, TOUCH_CONTROLS)
+    inner_w, inner_h = box['innerWidth'], box['innerHeight']
+    sharp = abs(box['cssWidth'] * box['ratio'] - box['width']) < 1 and abs(box['width'] / box['height'] - 16 / 9) < 0.01
+    whole = box['left'] >= -0.5 and box['top'] >= -0.5 and box['left'] + box['cssWidth'] <= inner_w + 0.5 and \
+        box['top'] + box['cssHeight'] <= inner_h + 0.5
+    picture = (box['left'], box['top'], box['left'] + box['cssWidth'], box['top'] + box['cssHeight'])
+    problems = []
+    if shape == 'upright':
+        if not (abs(box['top']) < 1 and abs(box['cssWidth'] - inner_w) < 2):
+            problems.append('the picture is not at the top at full width')
+    elif not laid_out_at_16_9(box):
+        problems.append('the picture is not the largest 16:9 box, centred')
+    for label, at in controls.items():
+        if at is None:
+            problems.append(f'no control "{label}" to be seen')
+            continue
+        if at['left'] < -0.5 or at['top'] < -0.5 or at['right'] > inner_w + 0.5 or at['bottom'] > inner_h + 0.5:
+            problems.append(f'"{label}" is off the screen')
+        # The d-pad's arms share its larger touch area (the arms' boxes are what it shows).
+        if label not in ('Up', 'Down', 'Left', 'Right') and min(at['width'], at['height']) < THUMB:
+            problems.append(f'"{label}" is smaller than a thumb')
+        over_x = min(at['right'], picture[2]) - max(at['left'], picture[0])
+        over_y = min(at['bottom'], picture[3]) - max(at['top'], picture[1])
+        if shape == 'upright' and over_x > 0 and over_y > 0:
+            problems.append(f'"{label}" lies over the picture')
+        # Sideways the bars are narrower than a thumb's control: it may reach
+        # over the picture's edge, never towards its middle.
+        reach = max(at['right'] - picture[0], picture[2] - at['left']) if over_x > 0 else 0
+        if shape == 'sideways' and over_x > 0 and min(at['right'] - picture[0], picture[2] - at['left']) > \
+                0.16 * box['cssWidth']:
+            problems.append(f'"{label}" reaches {reach:.0f} px into the picture')
+    detail = (f'canvas {box["width"]}x{box["height"]} at ({box["left"]:g}, {box["top"]:g}) in {inner_w}x{inner_h}'
+              + (f'; {"; ".join(problems)}' if problems else ''))
+    return sharp and whole and not problems, detail
+
+
+class Tiles:
+    """Where the room's tiles and the sidebar's bomb counter lie on the canvas,
+    and hashes of their pixels."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        browser.evaluate(CANVAS_HASH)
+        width, height = browser.evaluate('[Module.canvas.width, Module.canvas.height]')
+        self.tile = height // 9
+        self.sidebar = width - 13 * self.tile
+        self.width, self.height = width, height
+
+    def hash(self, x, y, w, h):
+        return self.browser.evaluate(f'telmarchHash({int(x)}, {int(y)}, {int(w)}, {int(h)})')
+
+    def room(self, x, y, w=1, h=1):
+        return self.hash(self.sidebar + x * self.tile, y * self.tile, w * self.tile, h * self.tile)
+
+    def player(self, x, y):
+        # The player's picture stands a tile and a half tall on its tile.
+        return self.room(x, y - 1, 1, 2)
+
+    def bomb_counter(self):
+        return self.hash(self.sidebar * 0.55, 6.3 * self.tile, self.sidebar * 0.45, self.tile)
+
+    def menu(self):
+        # The title screen's column of difficulties.
+        return self.hash(self.width * 0.12, self.height * 0.34, self.width * 0.4, self.height * 0.62)
+
+    def looks(self, what, seconds=0.9, every=0.1):
+        """The pictures of `what` seen over a while (the player's four frames of idling)."""
+        seen = set()
+        for _ in range(int(seconds / every)):
+            seen.add(what())
+            self.browser.pump(every)
+        return seen
+
+
+def touch_tap(browser, box, finger=2, hold=0.08):
+    browser.finger_down(finger, *centre(box))
+    browser.pump(hold)
+    browser.finger_up(finger)
+
+
+def touch_play(checks, browser, shape, out, tiles, leg):
+    """The first lesson room played with the d-pad and the buttons: the
+    level solver's way through it walked with taps on the d-pad up to its
+    door; there a thumb slides from one direction to the next and holds the
+    second while another finger strikes, swaps and lays a bomb; then through
+    the door."""
+    window = TouchWindow(browser)
+    room, start, moves = leg[0], leg[1], leg[2]
+    here = start
+    try:
+        # All but the last step, which goes through the door.
+        for move in moves[:-1]:
+            if move.isupper():
+                here = real_game.step(window, here, move)
+            else:
+                real_game.push(window, here, move)
+        lost = None
+    except real_game.Lost as error:
+        lost = str(error)
+    checks.check(f'{shape}: taps on the d-pad walk the player along the way through {room} to its door, pushing '
+                 'the stone on the way', lost is None and here == (11, 4), lost or f'player at {here}')
+    if lost or here != (11, 4):
+        return
+
+    controls = boxes_of(browser, TOUCH_CONTROLS)
+    pad = browser.evaluate("(() => { const r = document.getElementById('dpad').getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    up, left, right = centre(controls['Up']), centre(controls['Left']), centre(controls['Right'])
+    here = real_game.step(window, here, 'U')
+    bombs_at_start = tiles.bomb_counter()
+    # Up to the wall, then the thumb rolls round the cross to the left arm
+    # without lifting: along the wall over the bomb to the stones.
+    browser.finger_down(1, *up)
+    browser.pump(0.7)
+    radius = pad[1] - up[1]
+    for angle in (110, 135, 160):
+        browser.finger_move(1, pad[0] + radius * math.cos(math.radians(angle)),
+                            pad[1] - radius * math.sin(math.radians(angle)))
+    browser.finger_move(1, *left)
+    browser.pump(1.0)
+    tile = player_tile(canvas_picture(browser))
+    bombs_carried = tiles.bomb_counter()
+    checks.check(f'{shape}: a thumb held on the d-pad walks the player up to the wall, and slid round to the left '
+                 'arm walks on left over a bomb, which the sidebar counts, to the stones',
+                 tile == (8, 1) and bombs_carried != bombs_at_start,
+                 f'player at {tile}, bomb counter {"changed" if bombs_carried != bombs_at_start else "as before"}')
+    browser.screenshot(out / f'phone_{shape}.png')
+    if tile != (8, 1):
+        browser.finger_up(1)
+        return
+
+    # The thumb holds left all along: the player stands at the stone, facing it.
+    stone = tiles.room(7, 1)
+    sword = tiles.looks(lambda: tiles.player(8, 1))
+    browser.finger_down(2, *centre(controls['Attack']))
+    swing = set()
+    for _ in range(8):
+        swing.add(tiles.room(7, 1))
+        browser.pump(0.02)
+    browser.finger_up(2)
+    checks.check(f'{shape}: while that thumb holds left a second finger strikes: the sword swings over the stone',
+                 len(swing - {stone}) > 0, f'{len(swing - {stone})} pictures of the stone with the swing')
+    browser.pump(0.3)
+    touch_tap(browser, controls['Swap'])
+    browser.pump(0.4)
+    bow = tiles.looks(lambda: tiles.player(8, 1))
+    touch_tap(browser, controls['Swap'])
+    browser.pump(0.4)
+    sword_again = tiles.looks(lambda: tiles.player(8, 1))
+    checks.check(f'{shape}: ... and swaps: the player holds the bow, then the sword again',
+                 not (bow & sword) and sword_again <= sword and len(sword) > 1,
+                 f'{len(sword)} pictures with the sword, {len(bow)} with the bow, {len(bow & sword)} alike; '
+                 f'{len(sword_again - sword)} after the second swap unlike the sword\'s')
+    touch_tap(browser, controls['Bomb'])
+    browser.pump(0.3)
+    bombs_left = tiles.bomb_counter()
+    checks.check(f'{shape}: ... and lays the bomb: the sidebar counts none again', bombs_left == bombs_at_start)
+    # Away from the bomb, along the wall to the corner.
+    browser.finger_move(1, *right)
+    browser.pump(1.0)
+    here = player_tile(canvas_picture(browser))
+    browser.finger_up(1)
+    checks.check(f'{shape}: the first thumb, down all along, slides to the right arm and walks the player away '
+                 'from the bomb to the wall', here == (11, 1), f'player at {here}')
+    try:
+        for move in 'DDD':
+            here = real_game.step(window, here, move)
+        window.hold('Right')
+        browser.pump(real_game.DOOR_PAUSE)
+        lost = None
+    except real_game.Lost as error:
+        lost = str(error)
+    tile = player_tile(canvas_picture(browser))
+    checks.check(f'{shape}: and through the door of {room} into the next room', lost is None and tile == (0, 4),
+                 lost or f'player at {tile}')
+
+
+class TouchWindow(real_game.Seen):
+    """The page on a phone as the route walker sees a window: its keys
+    tapped on the touch controls, the player found on the canvas."""
+    CONTROL = {'Up': 'Up', 'Down': 'Down', 'Left': 'Left', 'Right': 'Right', 'space': 'Attack', 'e': 'Swap',
+               'q': 'Bomb'}
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.controls = boxes_of(browser, TOUCH_CONTROLS)
+
+    def hold(self, key, seconds=real_game.HOLD):
+        self.browser.finger_down(3, *centre(self.controls[self.CONTROL[key]]))
+        self.browser.pump(seconds)
+        self.browser.finger_up(3)
+
+    def player_tile(self):
+        return player_tile(canvas_picture(self.browser))
+
+
+def touch_session(checks, site_dir, out, routes, phones=PHONES):
+    """The game on a phone, upright and sideways: started with a tap, the
+    menu and the first lesson room played with the touch controls, found by
+    their accessible names; upright the Quit button asks before it ends the
+    game, sideways the phone is turned and turned back."""
+    copy = Path(tempfile.mkdtemp(prefix='telmarch-touch-'))
+    try:
+        if not with_a_bomb(site_dir, copy):
+            checks.check('the first lesson room can be given a bomb', False, 'no stone line at (7, 7) in room10')
+            return
+        site = cdp.Site(copy)
+        try:
+            for shape, width, height in phones:
+                browser = cdp.Browser(width, height)
+                try:
+                    browser.phone(width, height)
+                    browser.navigate(site.url + 'index.html')
+                    browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+                    asked = browser.evaluate("document.getElementById('start').textContent")
+                    start = browser.evaluate("(() => { const r = document.getElementById('start')"
+                                             ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                             " r.top + r.height / 2]; })()")
+                    browser.tap(*start)
+                    playing = browser.wait_for("document.body.dataset.state === 'playing'", 10)
+                    checks.check(f'{shape}: on a touch screen the start screen asks for a tap, and a tap starts '
+                                 'the game', asked == 'Tap to play' and playing, f'"{asked}"')
+                    browser.pump(3)
+                    ok, detail = touch_layout(browser, shape)
+                    checks.check(f'{shape}: the picture is whole and every control is shown, as large as a thumb, '
+                                 + ('below the picture' if shape == 'upright' else 'in the bars beside it'),
+                                 ok, detail)
+                    controls = boxes_of(browser, TOUCH_CONTROLS)
+                    if not ok or None in controls.values():
+                        continue
+                    tiles = Tiles(browser)
+                    menu = tiles.menu()
+                    touch_tap(browser, controls['Down'], finger=1)
+                    browser.pump(0.6)
+                    moved = tiles.menu()
+                    touch_tap(browser, controls['Up'], finger=1)
+                    browser.pump(0.6)
+                    back = tiles.menu()
+                    touch_tap(browser, controls['Attack'])
+                    browser.pump(1.6)
+                    tile = player_tile(canvas_picture(browser))
+                    checks.check(f'{shape}: in the menu the d-pad chooses (down and up again) and Attack picks '
+                                 'EASY: the first lesson room, the player on (2, 6)',
+                                 moved != menu and back == menu and tile == (2, 6),
+                                 f'menu {"moved" if moved != menu else "still"} and '
+                                 f'{"back" if back == menu else "not back"}, player at {tile}')
+                    touch_play(checks, browser, shape, out, tiles, routes[0][1][0])
+                    if shape == 'upright':
+                        quit_session(checks, browser, controls)
+                    else:
+                        turn_session(checks, browser, width, height)
+                    errors = browser.errors()
+                    checks.check(f'{shape}: no error on the console', not errors, '; '.join(errors[:5]))
+                finally:
+                    browser.close()
+        finally:
+            site.close()
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
+
+
+def quit_session(checks, browser, controls):
+    asking = "!document.getElementById('quit-ask').hidden"
+    button = lambda name: browser.evaluate(  # noqa: E731
+        f"(() => {{ const r = document.getElementById('{name}').getBoundingClientRect();"
+        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    touch_tap(browser, controls['Quit'])
+    asked = browser.wait_for(asking, 2)
+    browser.tap(*button('quit-no'))
+    browser.pump(0.5)
+    kept = browser.evaluate(f"!({asking}) && document.body.dataset.state === 'playing'")
+    touch_tap(browser, controls['Quit'])
+    browser.wait_for(asking, 2)
+    browser.tap(*button('quit-yes'))
+    ended = browser.wait_for("document.body.dataset.state === 'ended'", 5)
+    checks.check('Quit asks first: "Play on" goes on with the game, "End it" ends it as Escape does',
+                 asked and kept and ended, f'asked {asked}, played on {kept}, ended {ended}')
+
+
+def turn_session(checks, browser, width, height):
+    """The phone turned upright and back: each time the picture is laid out
+    anew, whole, and every frame is the game's whole picture."""
+    for shape, w, h in (('turned upright', height, width), ('turned back sideways', width, height)):
+        browser.phone(w, h)
+        browser.pump(1.5)
+        ok, detail = touch_layout(browser, 'upright' if h > w else 'sideways')
+        redraw = browser.evaluate(REDRAW_MATCHES)
+        checks.check(f'{shape}: the picture is laid out anew, whole, the controls where they belong, and the canvas '
+                     'shows the whole frame', ok and redraw['same'], f'{detail}; {redraw["detail"]}')
+
+
 def fullscreen_button(browser):
     return browser.evaluate("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
@@ -681,7 +1055,7 @@ def planted_session(checks, site_dir, out, fault, routes):
         shutil.rmtree(copy, ignore_errors=True)
 
 
-SESSIONS = ('main', 'gamepad', 'no-sound', 'oracle', 'player', 'broken-download', 'file')
+SESSIONS = ('main', 'gamepad', 'no-sound', 'oracle', 'player', 'touch', 'offline', 'broken-download', 'file')
 
 
 def main():
@@ -715,6 +1089,8 @@ def main():
         site.close()
     if 'player' in args.only:
         player_session(checks, args.site, args.native.parent, solver_routes(args.routes), args.out, args.floor_shot)
+    if 'touch' in args.only:
+        touch_session(checks, args.site, args.out, solver_routes(args.routes))
     if 'broken-download' in args.only:
         broken_download_session(checks, args.site, args.out)
     if 'file' in args.only:
