@@ -54,6 +54,7 @@ Controls:
   Attack, pick the menu entry  Space; gamepad button 0
   Swap sword and bow           E; gamepad button 1 or 2
   Lay a bomb                   Q; gamepad button 3
+  Map of the floor, and back   M; gamepad button 4 (play holds still meanwhile)
   Fullscreen on and off        F11 or Alt+Enter
   Quit                         Escape or the window's close button
 Letter keys count by their place, as on a US keyboard, on every layout.
@@ -107,7 +108,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             if (!GameSpeed::offered(line.speed)) {
                 line.action = CommandLine::Action::Refuse;
                 line.problem = "--speed takes 50, 75 or 100 (percent of the game's speed), not '" +
-                               file_check::readable(percent, 40) + "'";
+                               file_check::readable(percent) + "'";
                 return line;
             }
             continue;
