@@ -24,7 +24,6 @@ LEVELS_TOOL = os.environ.get("TELMARCH_LEVELS", os.path.join(SOURCE, "build", "t
 from tools.dungeon import floor00, floor01, floor02, floor03  # noqa: E402
 
 FLOORS = [floor00, floor01, floor02, floor03]
-ENFORCED = ["arrival-distance", "first-fight", "heart-spacing", "late-heart", "unique-layout", "drops-in-reach"]
 
 
 def rule_errors(tool, floors):
@@ -38,10 +37,7 @@ def rule_errors(tool, floors):
             f.write(os.path.join(lvl, f.name))
         paths = [arg for f in floors if f.path for arg in ("--path", f.path_option())]
         errors = []
-        # Every fairness rule but archer-in-line, which the shipped floors still break in four rooms
-        # (docs/fairness.md): moving those archers out of the doors' lines made the floors harder.
-        enforced = [arg for rule in ENFORCED for arg in ("--enforce", rule)]
-        for command in (["check"], ["fairness"] + enforced + paths):
+        for command in (["check"], ["fairness", "--enforce", "all"] + paths):
             run = subprocess.run([tool] + command + [lvl], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  text=True)
             errors += [line for line in run.stdout.splitlines() if line.startswith("ERROR")]

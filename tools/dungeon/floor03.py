@@ -49,13 +49,13 @@ ORDINARY = {
     "room05": ("ssaz", "bh", "diagonal"),
     "room06": ("sszaa", "d", "ring"),
     "room14": ("az", "", "columns"),
-    "room15": ("ssaz", "h", "mirror"),
-    "room25": ("sszaa", "h", "walls"),
-    "room26": ("ssaaz", "b", "lattice"),
+    "room15": ("saz", "h", "mirror"),
+    "room25": ("sza", "h", "walls"),
+    "room26": ("saz", "bh", "lattice"),
     "room13": ("sszz", "h", "ring"),
     "room12": ("ssaaz", "h", "diagonal"),
     "room11": ("saaz", "h", "mirror"),
-    "room10": ("sszaa", "b", "columns"),
+    "room10": ("saz", "bh", "columns"),
     "room22": ("sszaa", "h", "lattice"),
     "room21": ("sszz", "f", "walls"),
     "room23": ("ssaaz", "h", "mirror"),
@@ -64,8 +64,8 @@ ORDINARY = {
     "room34": ("ssaz", "b", "ring"),
     "room35": ("saazz", "h", "lattice"),
     "room43": ("ssaz", "hb", "walls"),
-    "room32": ("ssaaz", "h", "mirror"),
-    "room31": ("sszaa", "h", "diagonal"),
+    "room32": ("saz", "h", "mirror"),
+    "room31": ("sza", "h", "diagonal"),
 }
 
 

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <queue>
 #include <sstream>
 
 #include "main_menu/main_menu.hpp"
+#include "sprites/arrow.hpp"
 #include "sprites/bomb.hpp"
 #include "sprites/door.hpp"
 #include "sprites/enemy.hpp"
@@ -228,6 +230,8 @@ void RoutePlayer::watch() {
         if (old == seen_.end()) {
             s.tile = tile;
             s.since_ms = clock_ms_;
+            s.acted_ms = clock_ms_;
+            s.facing = e->facing;
         } else {
             s = old->second;
             if (s.tile != tile) {
@@ -235,7 +239,9 @@ void RoutePlayer::watch() {
                 s.before_since_ms = s.since_ms;
                 s.tile = tile;
                 s.since_ms = clock_ms_;
+                s.acted_ms = clock_ms_;
             }
+            if (s.facing != e->facing) s.facing = e->facing, s.acted_ms = clock_ms_;
         }
         const auto line = in_line(me, *e->position);
         if (!line || line->second > BOW_REACH) {
@@ -245,7 +251,38 @@ void RoutePlayer::watch() {
         }
         now[e.get()] = s;
     }
+    // A spit starts on its archer's tile: the archer has just acted.
+    std::set<const void*> spits;
+    for (const auto& spit : harness_.sprites().of_class<SpitArrow>()) {
+        spits.insert(spit.get());
+        if (spits_seen_.count(spit.get())) continue;
+        for (auto& [enemy, s] : now)
+            if (s.tile == spit->position->pair()) s.acted_ms = clock_ms_;
+    }
+    spits_seen_ = std::move(spits);
     seen_ = std::move(now);
+}
+
+int RoutePlayer::next_action_ms(const Seen& s) const {
+    const int beat = static_cast<int>(Enemy::_MOVE_COOLDOWN);
+    const int beats = std::max(1, (clock_ms_ - s.acted_ms + beat - 1) / beat);
+    return s.acted_ms + beats * beat;
+}
+
+std::optional<Facing> RoutePlayer::out_of_line() const {
+    const Position here = at();
+    for (const Facing w : ALL_FACINGS) {
+        const auto n = next_to(here, w);
+        if (!n || blocked(*n, false) || is_door_center(harness_.sprites(), *n)) continue;
+        bool safe = true;
+        for (const auto& e : enemies()) {
+            const auto line = in_line(*n, *e->position);
+            if (dynamic_cast<const EnemyArcher*>(e.get()) && line && line->second <= BOW_REACH) safe = false;
+            if (dynamic_cast<const EnemySaber*>(e.get()) && tiles_apart(*n, *e->position) <= 1) safe = false;
+        }
+        if (safe) return w;
+    }
+    return std::nullopt;
 }
 
 bool RoutePlayer::reacted_to(const Enemy& e, bool shot) const {
@@ -292,8 +329,23 @@ bool RoutePlayer::fight_reacting(const std::vector<std::shared_ptr<Enemy>>& all)
         if (!dynamic_cast<const EnemyArcher*>(e.get()) || !line || line->second < 2 || line->second > BOW_REACH) {
             continue;
         }
-        if (!reacted_to(*e, true)) waiting = true;
-        else if (strike(line->first, WeaponType::BOW)) return true;
+        if (!reacted_to(*e, true)) {
+            waiting = true;
+            continue;
+        }
+        // Strike first when the arrow lands before the archer's next spit is
+        // due; else step out of its row, as the lesson says.
+        const bool bow = player()->selected_weapon->weapon_type == WeaponType::BOW;
+        const int lands = clock_ms_ + frame_ms_ + (bow ? 0 : static_cast<int>(Player::_MOVE_COOLDOWN)) +
+                          (player()->facing == line->first ? 0 : frame_ms_) +
+                          line->second * static_cast<int>(Arrow::_MILISECONDS_PER_TILE);
+        if (lands >= next_action_ms(seen_.at(e.get())) && ready()) {
+            if (const auto aside = out_of_line()) {
+                frame({}, {key_of(*aside)});
+                return true;
+            }
+        }
+        if (strike(line->first, WeaponType::BOW)) return true;
     }
     // Then whatever else stands next to the player.
     for (const auto& e : all) {
@@ -458,7 +510,16 @@ bool RoutePlayer::fight() {
     // Patience runs only while no enemy moves: one that walks is on its way.
     std::vector<std::pair<int, int>> places;
     for (const auto& e : all) places.push_back(e->position->pair());
-    if (places != last_places_) idle_ms_ = 0;
+    if (reaction_ms > 0) {
+        // A person loses patience with enemies that mill about without coming
+        // nearer: only one that comes closer than any has been keeps it waiting.
+        int nearest = std::numeric_limits<int>::max();
+        for (const auto& e : all) nearest = std::min(nearest, tiles_apart(*e->position, here));
+        if (places != last_places_ && nearest < nearest_) idle_ms_ = 0;
+        nearest_ = nearest;
+    } else if (places != last_places_) {
+        idle_ms_ = 0;
+    }
     last_places_ = places;
     if (reaction_ms > 0 && fight_reacting(all)) {
         idle_ms_ = 0;

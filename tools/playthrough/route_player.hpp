@@ -144,6 +144,8 @@ private:
     // How long no enemy came next to the player while some could.
     int idle_ms_ = 0;
     std::vector<std::pair<int, int>> last_places_;
+    // The reacting player: the nearest any enemy has come since it last waited.
+    int nearest_ = 0;
     // When the current leg began, in game time; a leg may not take forever.
     int leg_start_ms_ = 0;
     // What the reacting player has seen of each enemy of the room: where it
@@ -155,7 +157,15 @@ private:
         std::optional<std::pair<int, int>> before;
         int before_since_ms = 0;
         std::optional<int> in_line_since_ms;
+        // Its last action (a step, a turn, a spit): it acts again one
+        // cooldown after it, which a player learns as its rhythm.
+        int acted_ms = 0;
+        Facing facing = Facing::FACING_DOWN;
     };
+    // The time the enemy's next action is due, by its rhythm.
+    int next_action_ms(const Seen& s) const;
+    // A free tile next to the player out of every archer's line; none when there is none.
+    std::optional<Facing> out_of_line() const;
     void watch();
     bool walled(const Position& tile) const;
     // The reacting player's fight at close quarters; false when nothing there needs it.
@@ -164,6 +174,7 @@ private:
     // for a blow when it is next to the player, for a shot when in line.
     bool reacted_to(const Enemy& e, bool shot) const;
     std::map<const Enemy*, Seen> seen_;
+    std::set<const void*> spits_seen_;
     std::string seen_room_;
     int clock_ms_ = 0;
     // A tile the player walks to on purpose, to shoot an archer from: coming
