@@ -49,6 +49,9 @@ public:
     bool audible() const override { return audio_open_; }
     // Length of the loaded track in seconds, or a negative number when unknown.
     double loaded_duration() const;
+    // The fade the mixer's output runs through, for the format the device
+    // granted; none when the output is not one it works on.
+    const TrackChangeFade* track_fade() const { return fade_.get(); }
 
 private:
     // Halts the track before freeing it: the mixer must not read freed data.

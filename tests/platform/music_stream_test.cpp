@@ -1,6 +1,7 @@
 #include "platform/music_stream.hpp"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -99,6 +101,41 @@ TEST(MusicStream, APreparedTrackStartsWithoutBeingReadAgain) {
     const std::string gone = tree.path() + "/gone.ogg";
     EXPECT_NO_THROW(silent.prepare(gone));
     EXPECT_THROW(silent.load_and_loop(gone), std::runtime_error);
+}
+
+// The fade works on the output the device granted, which need not be the
+// game's stereo at 22050 Hz: a mono or faster device gets a fade of its own
+// channel count and length, and a format other than signed 16-bit none.
+TEST(MusicStream, TheFadeFollowsTheFormatTheDeviceGranted) {
+    struct Output {
+        int frequency;
+        Uint16 format;
+        int channels;
+        bool faded;
+    };
+    for (const Output& output : {Output{22050, AUDIO_S16SYS, 2, true}, Output{44100, AUDIO_S16SYS, 1, true},
+                                 Output{48000, AUDIO_S16SYS, 6, true}, Output{22050, AUDIO_F32SYS, 2, false}}) {
+        SCOPED_TRACE(std::to_string(output.frequency) + " Hz, " + std::to_string(output.channels) + " channels");
+        media::close_audio();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(output.frequency, output.format, output.channels, 512), 0) << Mix_GetError();
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+        ASSERT_EQ(std::tuple(frequency, format, channels), std::tuple(output.frequency, output.format, output.channels))
+            << "the test's device grants what is asked";
+
+        const MixerMusicStream stream(true);
+        if (!output.faded) {
+            EXPECT_EQ(stream.track_fade(), nullptr);
+            continue;
+        }
+        ASSERT_NE(stream.track_fade(), nullptr);
+        EXPECT_EQ(stream.track_fade()->channels(), channels);
+        EXPECT_EQ(stream.track_fade()->fade_frames(), frequency * TrackChangeFade::FADE_MILLISECONDS / 1000);
+    }
+    media::close_audio();
 }
 
 // The stream owns the decoded track: a copy would free it twice.
