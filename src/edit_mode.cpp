@@ -1,6 +1,7 @@
 #include "edit_mode.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -53,6 +54,7 @@ EditMode::EditMode(RenderContext& render_context, EditInput& edit_input, InputBa
 
 EditMode::~EditMode() {
     if (game_) end_play();
+    if (check_.valid()) check_.wait();
 }
 
 void EditMode::step() {
@@ -79,8 +81,33 @@ void EditMode::update() {
     }
     render_context_.take_sizes(sizes);
     if (window_changed) render_context_.follow_window();
+    follow_check();
+}
+
+// No threads in a browser's page, nor in a Windows build whose compiler has none.
+#if defined(__EMSCRIPTEN__) || (defined(__MINGW32__) && !defined(_GLIBCXX_HAS_GTHREADS))
+void EditMode::follow_check() {
     if (editor_->needs_check) editor_->check();
 }
+#else
+void EditMode::follow_check() {
+    using namespace std::chrono_literals;
+    if (check_.valid() && check_.wait_for(0s) == std::future_status::ready) {
+        editor_->take_problems(check_.get());
+        ++editor_->revision;
+    }
+    if (!editor_->needs_check || check_.valid()) return;
+    editor_->needs_check = false;
+    auto stale = editor_->stale_floors();
+    if (stale.empty()) return;
+    // The thread has its own copy of the rooms; nothing it reads changes under it.
+    check_ = std::async(std::launch::async, [dungeon = editor_->dungeon, stale = std::move(stale)] {
+        editor::Editor::Checked checked;
+        for (const auto& [floor, seen] : stale) checked[floor] = {seen, editor::Editor::check_floor(dungeon, floor)};
+        return checked;
+    });
+}
+#endif
 
 void EditMode::render() {
     if (game_) {
@@ -89,7 +116,7 @@ void EditMode::render() {
         game_->use_idle_time();
         return;
     }
-    view_.draw(render_context_.screen, *editor_, help, dialog);
+    view_.draw(render_context_.screen, *editor_, help, dialog, checking());
     render_context_.present();
 }
 

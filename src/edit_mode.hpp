@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
     Game* game() { return game_.get(); }
     editor::Editor& editor() { return *editor_; }
     editor::View& view() { return view_; }
+    // Whether the level rules are still looking at the last edit.
+    bool checking() const { return check_.valid() || editor_->needs_check; }
     bool help = false;
     // What the editor asks before it goes on (unsaved changes, a recovery copy); empty when nothing.
     std::vector<std::string> dialog;
@@ -56,6 +59,10 @@ private:
     std::string play_dir_;
     std::string level_dir_before_;
     std::string dungeon_dir_before_;
+    // The level rules run beside the frames on a copy of the dungeon: a
+    // large floor takes longer than a frame.
+    std::future<editor::Editor::Checked> check_;
+    void follow_check();
     bool painting_ = false;
     int paint_button_ = 0;
     bool drawn_ = false;

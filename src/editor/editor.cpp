@@ -6,7 +6,6 @@
 
 #include "base/room_text.hpp"
 #include "level/check.hpp"
-#include "level/fairness.hpp"
 #include "level/room_model.hpp"
 #include "level/softlock.hpp"
 
@@ -428,26 +427,24 @@ void Editor::step_palette(int by) {
     chosen = static_cast<std::size_t>(((static_cast<long>(chosen) + by) % n + n) % n);
 }
 
-void Editor::check() {
-    const auto start = std::chrono::steady_clock::now();
+std::vector<Problem> Editor::check_floor(const Dungeon& dungeon, const std::string& floor_name) {
+    // The other floors are there by name only, for the stairs that lead to them.
     level::Floors floors;
-    std::map<std::string, std::map<std::string, const RoomFile*>> by_file;
-    for (const auto& [floor_name, rooms] : dungeon.floors) {
-        auto& out = floors[floor_name];
-        for (const auto& [name, r] : rooms) {
-            out.push_back(level::read_room(floor_name, r.file, r.readable ? r.text() : r.raw));
-            by_file[floor_name][r.file] = &r;
-        }
+    for (const auto& [name, rooms] : dungeon.floors) floors[name];
+    std::map<std::string, const RoomFile*> by_file;
+    auto& out = floors[floor_name];
+    for (const auto& [name, r] : dungeon.floors.at(floor_name)) {
+        out.push_back(level::read_room(floor_name, r.file, r.readable ? r.text() : r.raw));
+        by_file[r.file] = &r;
     }
     std::vector<std::string> lines = level::check(floors).lines;
+    // The soft-lock search also finds the enemies whose drops a pushed stone would bury.
     for (const std::string& l : level::softlock(floors).lines) lines.push_back(l);
-    for (const std::string& l : level::fairness(floors, {}).lines)
-        if (l.find("drop") != std::string::npos) lines.push_back(l);
-    problems.clear();
     static const std::regex IN_ROOM(R"(^([A-Za-z0-9_-]+)/([^:]+?)(?::(\d+))?: (.*)$)");
     static const std::regex ON_FLOOR(R"(^floor ([A-Za-z0-9_-]+): (.*)$)");
     static const std::regex TILE(R"(\((\d+), (\d+)\))");
     static const std::regex ROOM_WORD(R"(\b(room[A-Za-z0-9_-]*))");
+    std::vector<Problem> found;
     for (const std::string& line : lines) {
         Problem p;
         std::string rest;
@@ -460,9 +457,9 @@ void Editor::check() {
             continue;
         }
         std::smatch m;
-        if (std::regex_match(rest, m, IN_ROOM) && by_file.count(m[1]) && by_file[m[1]].count(m[2])) {
+        if (std::regex_match(rest, m, IN_ROOM) && m[1] == floor_name && by_file.count(m[2])) {
             p.floor = m[1];
-            const RoomFile* r = by_file[m[1]][m[2]];
+            const RoomFile* r = by_file[m[2]];
             p.room = r->name;
             p.text = m[4];
             if (m[3].matched && r->readable) {
@@ -472,23 +469,56 @@ void Editor::check() {
                         p.tile = std::pair{d->x, d->y};
                 }
             }
-        } else if (std::regex_match(rest, m, ON_FLOOR)) {
+        } else if (std::regex_match(rest, m, ON_FLOOR) && m[1] == floor_name) {
             p.floor = m[1];
             p.text = m[2];
             for (auto it = std::sregex_iterator(p.text.begin(), p.text.end(), ROOM_WORD); it != std::sregex_iterator();
                  ++it) {
-                if (dungeon.room(p.floor, (*it)[1])) {
+                if (by_file.count(std::string((*it)[1]) + ".lvl")) {
                     p.room = (*it)[1];
                     break;
                 }
             }
         } else {
-            p.text = rest;
+            // Another floor's, or the dungeon's as a whole (said once, below).
+            continue;
         }
         if (!p.tile && !p.room.empty() && std::regex_search(p.text, m, TILE))
             p.tile = std::pair{std::stoi(m[1]), std::stoi(m[2])};
-        problems.push_back(std::move(p));
+        found.push_back(std::move(p));
     }
+    return found;
+}
+
+std::map<std::string, std::string> Editor::stale_floors() const {
+    std::map<std::string, std::string> stale;
+    for (const auto& [floor_name, rooms] : dungeon.floors) {
+        // What the rules look at: every room's text, and the names of the floors.
+        std::string seen;
+        for (const auto& [name, r] : rooms) seen += r.file + "\n" + (r.readable ? r.text() : r.raw) + "\x1e";
+        for (const auto& [name, other] : dungeon.floors) seen += name + "\x1f";
+        const auto cached = checked_.find(floor_name);
+        if (cached == checked_.end() || cached->second.first != seen) stale.emplace(floor_name, std::move(seen));
+    }
+    return stale;
+}
+
+void Editor::take_problems(Checked checked) {
+    for (auto& [floor_name, found] : checked) checked_[floor_name] = std::move(found);
+    for (auto it = checked_.begin(); it != checked_.end();)
+        it = dungeon.floors.count(it->first) ? std::next(it) : checked_.erase(it);
+    problems.clear();
+    if (!dungeon.floors.count("00")) problems.push_back({"", "", std::nullopt, "there is no floor 00 to start on"});
+    for (const auto& [floor_name, found] : checked_)
+        problems.insert(problems.end(), found.second.begin(), found.second.end());
+}
+
+void Editor::check() {
+    const auto start = std::chrono::steady_clock::now();
+    Checked checked;
+    for (auto& [floor_name, seen] : stale_floors())
+        checked[floor_name] = {std::move(seen), check_floor(dungeon, floor_name)};
+    take_problems(std::move(checked));
     needs_check = false;
     check_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,8 +83,16 @@ public:
     void move_cursor(int dx, int dy);
     void step_palette(int by);
 
-    // The level rules over the whole dungeon as it stands; run after each edit.
+    // The level rules over the dungeon as it stands; run after each edit.
+    // Only a floor whose rooms (or the floors' names) changed is checked again.
     void check();
+    // The same in steps, so the rules can run beside the frames: the floors
+    // to check again, each with what it is checked in; the problems of one
+    // floor of a dungeon (of a copy, on another thread); and taking them in.
+    using Checked = std::map<std::string, std::pair<std::string, std::vector<Problem>>>;
+    std::map<std::string, std::string> stale_floors() const;
+    static std::vector<Problem> check_floor(const Dungeon& dungeon, const std::string& floor_name);
+    void take_problems(Checked checked);
     std::vector<Problem> problems;
     // How long the last check took.
     double check_ms = 0;
@@ -98,6 +107,8 @@ public:
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> play_copy() const;
 
 private:
+    // Each floor's problems and the text they were found in.
+    Checked checked_;
     bool in_stroke_ = false;
     Edit stroke_;
     std::vector<Edit> undo_;

@@ -172,7 +172,8 @@ void View::make_icons() {
     }
 }
 
-void View::draw(Picture& screen, const Editor& editor, bool help, const std::vector<std::string>& dialog) {
+void View::draw(Picture& screen, const Editor& editor, bool help, const std::vector<std::string>& dialog,
+                bool checking) {
     lay_out(screen.width(), screen.height());
     const Layout& l = layout_;
     const int small = std::max(9, l.height / 40);
@@ -249,7 +250,10 @@ void View::draw(Picture& screen, const Editor& editor, bool help, const std::vec
               std::to_string(editor.cursor_y) + ")" + unsaved + "   F1 help",
           s.x + 4, y, small, TEXT, s.w - 8);
     y += small + small / 3;
-    if (on_floor.empty()) {
+    if (checking) {
+        write(screen, "checking the floor...", s.x + 4, y, small, DIM, s.w - 8);
+        y += small + small / 3;
+    } else if (on_floor.empty()) {
         write(screen, "Floor " + editor.floor + ": no problems found.", s.x + 4, y, small, GOOD, s.w - 8);
         y += small + small / 3;
     }

@@ -52,7 +52,9 @@ struct Layout {
 class View {
 public:
     // Draws everything into `screen`.
-    void draw(Picture& screen, const Editor& editor, bool help, const std::vector<std::string>& dialog);
+    // `checking`: the level rules have not yet had their say on the last edit.
+    void draw(Picture& screen, const Editor& editor, bool help, const std::vector<std::string>& dialog,
+              bool checking = false);
     const Layout& layout() const { return layout_; }
     // Takes the layout for a screen of this size (the viewport of every sprite class).
     void lay_out(int width, int height);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "base/temp_tree.hpp"
@@ -342,6 +343,34 @@ TEST(Editor, PlayFromHereMovesTheStartToTheCursor) {
     EXPECT_EQ(players, 1);
     // The editor's own rooms are as they were.
     EXPECT_FALSE(ed.dungeon.has_changes());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped dungeon has no error; a stone on the stair of floor 00 makes
+// one, on its room; the time each check takes is printed for docs/editor.md.
+TEST(Editor, TheShippedDungeonIsCheckedAfterAnEdit) {
+    TempTree tree;
+    std::filesystem::copy(std::string(TELMARCH_SOURCE_DIR) + "/res/lvl", tree.path(),
+                          std::filesystem::copy_options::recursive);
+    Editor ed(Dungeon::open(tree.path()));
+    std::cout << "check of the shipped dungeon on opening: " << ed.check_ms << " ms" << std::endl;
+    EXPECT_TRUE(std::none_of(ed.problems.begin(), ed.problems.end(), [](const editor::Problem& p) { return p.error; }))
+        << ed.problems.front().text;
+    ed.go_to("00", "room03");
+    ed.chosen = index_of("stone");
+    ASSERT_TRUE(ed.place(6, 4));
+    ed.check();
+    std::cout << "check after an edit: " << ed.check_ms << " ms" << std::endl;
+    EXPECT_TRUE(std::any_of(ed.problems.begin(), ed.problems.end(),
+                            [](const editor::Problem& p) { return p.error && p.floor == "00"; }));
+    // The largest floor, its boss arena with its movable stones.
+    ed.go_to("01", "room02");
+    ASSERT_TRUE(ed.place(3, 3));
+    ed.check();
+    std::cout << "check after an edit on floor 01: " << ed.check_ms << " ms" << std::endl;
 }
 
 }  // namespace
