@@ -91,7 +91,7 @@ def blown_up_icon(icon, size, into):
 def write_worker(source, site):
     """The service worker, with every file of the site to keep and the
     version they make together: a hash of their names and contents."""
-    files = sorted(str(path.relative_to(site)) for path in site.rglob('*') if path.is_file())
+    files = sorted(str(path.relative_to(site)) for path in site.rglob('*') if path.is_file() and path.name != 'sw.js')
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b'\0' + (site / name).read_bytes() + b'\0')

@@ -24,9 +24,10 @@ FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-
 
 
 class Site:
-    """Serves a folder on 127.0.0.1 at a free port, quietly, with the right type for .wasm."""
+    """Serves a folder on 127.0.0.1 at a free port (or the port given, to serve
+    the same address again), quietly, with the right type for .wasm."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         folder = str(folder)
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -41,7 +42,8 @@ class Site:
                 pass
 
         socketserver.ThreadingTCPServer.allow_reuse_address = True
-        self.server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), Handler)
+        self.server = socketserver.ThreadingTCPServer(('127.0.0.1', port), Handler)
+        self.port = self.server.server_address[1]
         self.server.daemon_threads = True
         self.url = f'http://127.0.0.1:{self.server.server_address[1]}/'
         threading.Thread(target=self.server.serve_forever, daemon=True).start()

@@ -18,6 +18,7 @@ then fail. Ends with "N passed, N failed" and status 1 on any failure.
 import argparse
 import base64
 import io
+import json
 import math
 import os
 import re
@@ -30,6 +31,7 @@ from pathlib import Path
 
 from PIL import Image
 
+from ports.web import make_site
 from tests.web import cdp
 from tools.playthrough import real_game
 from tests.xgame.checks import Checks, difference, locked_door, player_tile, room_only, sidebar_key_count
@@ -941,6 +943,115 @@ def turn_session(checks, browser, width, height):
                      'shows the whole frame', ok and redraw['same'], f'{detail}; {redraw["detail"]}')
 
 
+def worker_files(site_dir):
+    """The files the site's service worker keeps, as make_site.py listed them."""
+    found = re.search(r'const FILES = (\[.*?\]);', (site_dir / 'sw.js').read_text())
+    return json.loads(found.group(1)) if found else []
+
+
+# What the page's origin keeps: the names of the game's caches and how many
+# files each holds.
+KEPT = '''(async () => {
+  const kept = {};
+  for (const name of await caches.keys()) kept[name] = (await (await caches.open(name)).keys()).length;
+  return kept;
+})()'''
+
+
+def plays_offline(browser, site, native, shot):
+    """Whether the game plays with no network at all: the browser offline and the server gone."""
+    site.close()
+    browser.call('Network.enable')
+    browser.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    browser.navigate(site.url + 'index.html')
+    ready = browser.wait_for("document.body.dataset.state === 'ready'", timeout=30)
+    browser.press(*SPACE)
+    browser.wait_for("document.body.dataset.state === 'playing'", 10)
+    browser.pump(3)
+    browser.screenshot(shot)
+    if not ready:
+        return False, 'the page did not load: ' + browser.evaluate("document.body.dataset.state + ' ' + "
+                                                                   "document.getElementById('message').textContent")
+    return compare(canvas_picture(browser), Image.open(native))
+
+
+def offline_session(checks, site_dir, native, out):
+    """The site kept by its service worker: after one visit every file is in
+    the cache and the game plays with the network off and the server gone;
+    a new version served is taken at the next visit and kept in its place.
+    Served from an address that is neither https nor localhost, the page
+    plays and keeps nothing."""
+    folder = Path(tempfile.mkdtemp(prefix='telmarch-offline-'))
+    try:
+        shutil.rmtree(folder)
+        shutil.copytree(site_dir, folder)
+        files = worker_files(folder)
+        site = cdp.Site(folder)
+        browser = cdp.Browser(800, 450)
+        try:
+            browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1,
+                         mobile=False)
+            browser.navigate(site.url + 'index.html')
+            browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+            kept_all = browser.wait_for(f'{KEPT}.then(kept => Object.values(kept).includes({len(files)}))', 30)
+            kept = browser.evaluate(KEPT)
+            checks.check(f'the first visit keeps every file of the site ({len(files)}) for play offline',
+                         kept_all and len(kept) == 1 and len(files) > 10, str(kept))
+            installable = browser.call('Page.getInstallabilityErrors').get('installabilityErrors', [])
+            checks.check('the page can be installed (its manifest, icons and service worker as chromium asks)',
+                         not installable, str(installable))
+            manifest = browser.call('Page.getAppManifest')
+            checks.check('the manifest names the game and asks for fullscreen and landscape',
+                         not manifest.get('errors') and '"display": "fullscreen"' in manifest.get('data', '') and
+                         '"orientation": "landscape"' in manifest.get('data', ''), str(manifest.get('errors')))
+
+            plays, detail = plays_offline(browser, site, native, out / 'offline.png')
+            checks.check('after that one visit, with the network off and the server gone, the page comes from the '
+                         'service worker and the game plays: the title screen as on the desktop', plays, detail)
+
+            # A new version on the server: the next visit still plays the
+            # version kept, finds the new one and lets it take over.
+            browser.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
+                         uploadThroughput=-1)
+            site = cdp.Site(folder, port=site.port)
+            (folder / 'page.css').write_text((folder / 'page.css').read_text() + '\n/* the second version */\n')
+            make_site.write_worker(SOURCE / 'ports' / 'web' / 'page' / 'sw.js', folder)
+            browser.navigate(site.url + 'index.html')
+            browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+            renewed = browser.wait_for(f'{KEPT}.then(kept => Object.keys(kept).length === 1 && '
+                                       f'!Object.keys(kept).includes({json.dumps(next(iter(kept), ""))}))', 30)
+            checks.check('a new version served is kept in place of the old at the next visit', renewed,
+                         str(browser.evaluate(KEPT)))
+            plays, detail = plays_offline(browser, site, native, out / 'offline_renewed.png')
+            newest = browser.evaluate("fetch('page.css').then(r => r.text()).then(t => t.includes('the second "
+                                      "version')).catch(() => false)")
+            checks.check('and offline the visit after that plays the new version', plays and newest,
+                         f'{"the new version" if newest else "the old version"}; {detail}')
+        finally:
+            browser.close()
+            site.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+    # An address that is neither https nor localhost (a name for 127.0.0.1).
+    site = cdp.Site(site_dir)
+    browser = cdp.Browser(800, 450, flags=['--host-resolver-rules=MAP telmarch.example 127.0.0.1'])
+    try:
+        browser.navigate(site.url.replace('127.0.0.1', 'telmarch.example') + 'index.html')
+        ready = browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+        browser.press(*SPACE)
+        playing = browser.wait_for("document.body.dataset.state === 'playing'", 10)
+        browser.pump(1)
+        plain = browser.evaluate("!window.isSecureContext && !('serviceWorker' in navigator)")
+        errors = browser.errors()
+        checks.check('served over plain http from another machine, the page plays and keeps nothing, without an error',
+                     ready and playing and plain and not errors, '; '.join(errors[:5]))
+    finally:
+        browser.close()
+        site.close()
+
+
 def fullscreen_button(browser):
     return browser.evaluate("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
@@ -1091,6 +1202,8 @@ def main():
         player_session(checks, args.site, args.native.parent, solver_routes(args.routes), args.out, args.floor_shot)
     if 'touch' in args.only:
         touch_session(checks, args.site, args.out, solver_routes(args.routes))
+    if 'offline' in args.only:
+        offline_session(checks, args.site, args.native, args.out)
     if 'broken-download' in args.only:
         broken_download_session(checks, args.site, args.out)
     if 'file' in args.only:
