@@ -227,6 +227,9 @@ def daylight(A, c, tx, ty):
 BASE = None
 
 
+CARRY_STAYS = ["WHAT YOU CARRY STAYS ON THIS FLOOR", "BELOW, YOU START AFRESH"]
+
+
 def pictures(A):
     """name -> picture (20 px per tile) of every background made here."""
     base = BASE
@@ -252,7 +255,10 @@ def pictures(A):
     # saber walks round to the door
     sign(A, c, ["HOLD A DOORWAY: ONE WAY IN"], 3.1, 1.05, 8.8, 0.85)
     sign(A, c, ["[SPACE] STRIKES"], 4.1, 3.05, 4.8, 0.85)
-    sign(A, c, ["STRIKE AS IT STEPS UP"], 4.1, 5.05, 7.8, 0.85)
+    # the saber's rhythm: it steps, then strikes a step's time later, so the
+    # stroke that answers its step fells it first and one that waits for it
+    # to stand comes too late
+    sign(A, c, ["HIT ON ITS STEP, NOT AFTER"], 4.1, 5.05, 7.8, 0.85)
     sign(A, c, ["TWO STROKES FELL IT"], 5.5, 7.05, 6.4, 0.85)
     sign(A, c, ["HEARTS HEAL"], 1.1, 7.05, 4.2, 0.85)
     out["lesson_sword"] = c
@@ -268,7 +274,25 @@ def pictures(A):
     daylight(A, c, 6, 4)
     sign(A, c, ["THE STAIR LEADS DOWN", "INTO THE DUNGEON"], 3.3, 0.95, 6.4, 1.5)
     sign(A, c, ["THREE FLOORS DEEP LIES THE WAY OUT"], 1.2, 7.1, 10.6, 0.8)
+    sign(A, c, CARRY_STAYS[:1], 1.1, 5.05, 10.8, 0.85)
     out["lesson_stair"] = c
+    # every floor's player starts afresh below a stair: its keys, bombs and
+    # charms stay behind, its hearts are whole again
+    for theme, name in (("sandstone", "stair_sandstone"), ("crypt", "stair_crypt")):
+        c = base.copy() if THEMES[theme] is None else recolour(base, *THEMES[theme])
+        sign(A, c, CARRY_STAYS[:1], 1.1, 1.05, 10.8, 0.85)
+        sign(A, c, CARRY_STAYS[1:], 1.1, {"sandstone": 5.05, "crypt": 7.05}[theme], 10.8, 0.85)
+        out[name] = c
+    # floor 01, where the shielder and archers in line are first met
+    c = base.copy()
+    sign(A, c, ["A SHIELDER BLOCKS THE WAY"], 1.1, 1.05, 10.8, 0.85)
+    sign(A, c, ["IT NEVER STRIKES"], 3.6, 4.05, 5.8, 0.85)
+    sign(A, c, ["THREE STROKES FELL IT"], 1.1, 7.05, 10.8, 0.85)
+    out["lesson_shielder"] = c
+    c = base.copy()
+    sign(A, c, ["ARCHERS SPIT ALONG ROW AND COLUMN"], 1.1, 1.05, 10.8, 0.85)
+    sign(A, c, ["STRIKE FIRST OR STEP OUT OF ITS ROW"], 1.1, 7.05, 10.8, 0.85)
+    out["lesson_archers"] = c
     # the last room of the dungeon
     c = recolour(base, *THEMES["deep"])
     daylight(A, c, 6, 4)

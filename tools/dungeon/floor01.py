@@ -31,7 +31,8 @@ def build(root):
         ..S.....S..
         .S.......S.
     """, """the way out
-The stair out of Vesperhold: stepping on it ends the game.""", bg=BG, music="bosslevelsoundtrack", stair="02")
+The stair down to floor 02. The painted words say that what the player
+carries stays on this floor: below, it starts afresh.""", bg="stair_sandstone", music="bosslevelsoundtrack", stair="02")
     f.room("room01", """
         ..M.....M..
         .SaS...SaS.
@@ -225,7 +226,9 @@ One saber, far from the east door, so that it meets the player in the open.""", 
         ...........
     """, """west crossing
 The west door opens with one key. A lone archer teaches the bow; a heart
-lies where the player stands to shoot it.""", bg=BG)
+lies where the player stands to shoot it. The painted words teach archers
+in line: they spit along their row and column, so strike first or step out
+of the row; no archer stands in line with a way in before this room.""", bg="lesson_archers")
     f.room("room32", """
         ...........
         ..S.....S..
@@ -235,7 +238,9 @@ lies where the player stands to shoot it.""", bg=BG)
         ..S.....S..
         ...........
     """, """crossroads before the sealed north gate
-The north gate needs three keys: one from room43, one from room21, one from room26.""", bg=BG)
+The north gate needs three keys: one from room43, one from room21, one from room26.
+The first shielder on the way: the painted words say it blocks the way,
+never strikes and falls to three strokes.""", bg="lesson_shielder")
     f.room("room33", """
         ...........
         ...S...S.a.

@@ -172,7 +172,9 @@ archers above shoot over the stones and sabers come up from below.""",
         ...S...S...
         ...S...S...
         ...........
-    """, """the stair down to floor 03.""", bg=BG, music=BOSS_MUSIC, stair="03")
+    """, """the stair down to floor 03.
+The painted words say that what the player carries stays on this floor.""", bg="stair_crypt", music=BOSS_MUSIC,
+           stair="03")
 
     for a, side, b, count in links:
         f.link(a, side, b, count)
