@@ -116,16 +116,35 @@ sfx-check-deps: deps
 playthrough-real-deps: deps
 	$(call install_missing,$(PLAYTHROUGH_REAL_PACKAGES))
 
+tools-deps: test-deps bench-deps
+
+# Each build folder is configured one way only. build/ is the game as players
+# and packagers build it (Release, without tests or benchmarks, so `make
+# build` needs only the game's libraries) and the level tool. build-tools/ is
+# the same Release with the test harness and the benchmarks, for the
+# programs made of them: the soak, the play-through, the benchmarks, the
+# screenshots. The port checks draw their native pictures and figures with
+# the test build when there is one (CI's, after `make test`), else with
+# build-tools/.
+# build-test/ is the tests' Debug build with the sanitizers.
+CONFIGURE_TEST = cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTELMARCH_SANITIZE=ON -DTELMARCH_TESTS=ON \
+	-DTELMARCH_WERROR=$(WERROR_FLAG)
+CONFIGURE_BUILD = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=OFF -DTELMARCH_BENCH=OFF
+TOOLS_BUILD := build-tools
+CONFIGURE_TOOLS = cmake -S . -B $(TOOLS_BUILD) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON -DTELMARCH_BENCH=ON
+NATIVE_TOOLS := $(if $(wildcard build-test/CMakeCache.txt),build-test,$(TOOLS_BUILD))
+# A native folder not yet configured is made as build-tools/ is.
+native_setup = $(if $(wildcard $(1)/CMakeCache.txt),,cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON -DTELMARCH_BENCH=ON)
+
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE_BUILD)
 	cmake --build build -j $(JOBS) --target telmarch
 
 play: build
 	./build/telmarch
 
 test: test-deps
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTELMARCH_SANITIZE=ON -DTELMARCH_TESTS=ON \
-		-DTELMARCH_WERROR=$(WERROR_FLAG)
+	$(CONFIGURE_TEST)
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
@@ -141,23 +160,23 @@ fuzz-build:
 
 # The long soak: SOAK_MINUTES of game time with the sanitizers, after a
 # shorter optimised run that times every room change and reload.
-soak: test-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build build -j $(JOBS) --target telmarch_soak
-	./build/telmarch_soak --minutes 10
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTELMARCH_SANITIZE=ON -DTELMARCH_TESTS=ON
+soak: tools-deps
+	$(CONFIGURE_TOOLS)
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target telmarch_soak
+	./$(TOOLS_BUILD)/telmarch_soak --minutes 10
+	$(CONFIGURE_TEST)
 	cmake --build build-test -j $(JOBS) --target telmarch_soak
 	./build-test/telmarch_soak --minutes $(SOAK_MINUTES)
 
-bench: bench-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_BENCH=ON
-	cmake --build build -j $(JOBS) --target telmarch_bench
-	./build/telmarch_bench
+bench: tools-deps
+	$(CONFIGURE_TOOLS)
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target telmarch_bench
+	./$(TOOLS_BUILD)/telmarch_bench
 
-bench-real: bench-deps bench-real-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_BENCH=ON
-	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
-	python3 bench/real/run.py build $(RUNS)
+bench-real: tools-deps bench-real-deps
+	$(CONFIGURE_TOOLS)
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target telmarch telmarch_floor present_probe
+	python3 bench/real/run.py $(TOOLS_BUILD) $(RUNS)
 
 # Every sound effect heard in the real game (about 2.5 minutes): tools/sfx/README.md
 sfx-check: build sfx-check-deps
@@ -170,40 +189,40 @@ sound-table: test-deps
 
 # Pictures of every floor's map with the solver's critical path, docs/maps/.
 maps: test-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE_BUILD)
 	cmake --build build -j $(JOBS) --target telmarch_levels
 	/usr/bin/python3 tools/levels/draw_maps.py --levels-tool build/telmarch-levels res/lvl docs/maps
 
 # What telmarch-levels says of every shipped and fixture floor, recorded
 # again in tests/data/levels/ (ctest levels.cpp.* compares with them) after a
 # deliberate change of the rules; read the difference before committing it.
-level-verdicts:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+level-verdicts: deps
+	$(CONFIGURE_BUILD)
 	cmake --build build -j $(JOBS) --target telmarch_levels
 	tools/levels/record_verdicts.sh build/telmarch-levels
 
 # The dungeon played headless in the game along the level solver's routes,
 # from the menu to the exit stair, fighting (tools/playthrough/README.md).
-playthrough: test-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build build -j $(JOBS) --target telmarch_playthrough telmarch_levels
-	build/telmarch-levels solve build/res/lvl > build/playthrough_routes.txt
-	cd build && ./telmarch_playthrough playthrough_routes.txt --tries 3
+playthrough: tools-deps
+	$(CONFIGURE_TOOLS)
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target telmarch_playthrough telmarch_levels
+	$(TOOLS_BUILD)/telmarch-levels solve $(TOOLS_BUILD)/res/lvl > $(TOOLS_BUILD)/playthrough_routes.txt
+	cd $(TOOLS_BUILD) && ./telmarch_playthrough playthrough_routes.txt --tries 3
 
 # The golden runs of tests/data/replays recorded again, after a deliberate
 # change of the rules or the floors: the play-through's whole dungeon
 # (headless), then the short runs in the real game's window under Xvfb.
-replays: test-deps playthrough-real-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
-	cmake --build build -j $(JOBS) --target telmarch_playthrough telmarch telmarch_levels
-	build/telmarch-levels solve build/res/lvl > build/playthrough_routes.txt
-	cd build && ./telmarch_playthrough playthrough_routes.txt --tries 3 --record ../tests/data/replays/dungeon.rep
-	/usr/bin/python3 tools/replays/record_real.py build/telmarch build/playthrough_routes.txt tests/data/replays
+replays: tools-deps playthrough-real-deps
+	$(CONFIGURE_TOOLS)
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target telmarch_playthrough telmarch telmarch_levels
+	$(TOOLS_BUILD)/telmarch-levels solve $(TOOLS_BUILD)/res/lvl > $(TOOLS_BUILD)/playthrough_routes.txt
+	cd $(TOOLS_BUILD) && ./telmarch_playthrough playthrough_routes.txt --tries 3 --record ../tests/data/replays/dungeon.rep
+	/usr/bin/python3 tools/replays/record_real.py $(TOOLS_BUILD)/telmarch $(TOOLS_BUILD)/playthrough_routes.txt tests/data/replays
 
 # Each floor alone, SURVEY_SEEDS seeds on each difficulty: how often the
 # play-through's player gets through, its fewest lives, where it dies.
 playthrough-survey: playthrough
-	/usr/bin/python3 tools/playthrough/survey.py build/telmarch_playthrough build/playthrough_routes.txt \
+	/usr/bin/python3 tools/playthrough/survey.py $(TOOLS_BUILD)/telmarch_playthrough $(TOOLS_BUILD)/playthrough_routes.txt \
 		--seeds=$(SURVEY_SEEDS) $(SURVEY_ARGS)
 
 # The routes walked in the real game's window under Xvfb (no enemies), from
@@ -279,12 +298,10 @@ web-zip: web
 # The page in headless chromium: start screen, title screen against the
 # desktop game's picture, keys, sound, resizing, broken downloads, a player's
 # way to floor 01, every frame of a minute's play against a full redraw. The
-# desktop picture comes from the test build when there is one (CI's, after
-# `make test`), else from build/.
-WEB_NATIVE ?= $(if $(wildcard build-test/CMakeCache.txt),build-test,build)
-# (A native build folder named but not yet made is made as a Release with the tests.)
-WEB_NATIVE_SETUP = $(if $(wildcard $(WEB_NATIVE)/CMakeCache.txt),,cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON)
-web-test: web web-test-deps
+# desktop picture comes from NATIVE_TOOLS.
+WEB_NATIVE ?= $(NATIVE_TOOLS)
+WEB_NATIVE_SETUP = $(call native_setup,$(WEB_NATIVE))
+web-test: web web-test-deps bench-deps
 	$(WEB_NATIVE_SETUP)
 	cmake --build $(WEB_NATIVE) -j $(JOBS) --target telmarch_screenshots telmarch_levels
 	rm -rf $(WEB_BUILD)/native && cd $(WEB_NATIVE) && ./telmarch_screenshots $(CURDIR)/$(WEB_BUILD)/native 800 450 >/dev/null
@@ -297,7 +314,7 @@ web-test: web web-test-deps
 # stair with the same figures on every floor (tests/web/README.md). The draws
 # from a seed match the desktop's table too.
 WEB_PLAYTHROUGH := $(WEB_BUILD)/playthrough
-web-playthrough: web-deps test-deps
+web-playthrough: web-deps tools-deps
 	$(WEB_ENV) ports/build_deps.sh web $(WEB_PORTS)
 	$(WEB_ENV) cmake -S . -B $(WEB_PLAYTHROUGH) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/web/toolchain.cmake \
@@ -314,10 +331,10 @@ web-playthrough: web-deps test-deps
 
 # Frames per second and main-thread CPU per frame of the page in headless
 # chromium against the desktop game's bench-real figures, in one run.
-bench-web: web web-test-deps bench-deps bench-real-deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELMARCH_BENCH=ON
-	cmake --build build -j $(JOBS) --target telmarch telmarch_floor present_probe
-	/usr/bin/python3 bench/web/bench_web.py $(WEB_BUILD)/site build
+bench-web: web web-test-deps tools-deps bench-real-deps
+	$(CONFIGURE_TOOLS)
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target telmarch telmarch_floor present_probe
+	/usr/bin/python3 bench/web/bench_web.py $(WEB_BUILD)/site $(TOOLS_BUILD)
 
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
@@ -341,10 +358,10 @@ windows: windows-deps
 # The release under Wine in a real X window on WINDOWS_TEST_DISPLAY, played
 # to floor 01 (tests/windows/README.md); its pictures are compared with the
 # native game's own, drawn by a native build in WINDOWS_NATIVE.
-WINDOWS_NATIVE ?= build
+WINDOWS_NATIVE ?= $(NATIVE_TOOLS)
 WINDOWS_TEST_DISPLAY ?= :91
-windows-test: windows windows-test-deps
-	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
+windows-test: windows windows-test-deps bench-deps
+	$(call native_setup,$(WINDOWS_NATIVE))
 	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_screenshots telmarch_levels
 	rm -rf build-windows/reference
 	cd $(WINDOWS_NATIVE) && ./telmarch_screenshots $(CURDIR)/build-windows/reference >/dev/null && \
@@ -358,15 +375,15 @@ windows-test: windows windows-test-deps
 # those of the native one in WINDOWS_NATIVE (tests/windows/README.md).
 WINDOWS_TOOLS := build-windows/tests
 .PHONY: windows-playthrough
-windows-playthrough: windows-test-deps
+windows-playthrough: windows-test-deps bench-deps
 	ports/build_deps.sh windows $(WINDOWS_DEPS)
 	cmake -S . -B $(WINDOWS_TOOLS) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/ports/windows/toolchain.cmake \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_DEPS)) -DTELMARCH_WERROR=$(WERROR_FLAG)
 	cmake --build $(WINDOWS_TOOLS) -j $(JOBS) --target telmarch telmarch_playthrough telmarch_tests telmarch_draw_table
-	cmake -S . -B $(WINDOWS_NATIVE) -DCMAKE_BUILD_TYPE=Release -DTELMARCH_TESTS=ON
+	$(call native_setup,$(WINDOWS_NATIVE))
 	cmake --build $(WINDOWS_NATIVE) -j $(JOBS) --target telmarch_playthrough telmarch_levels
 	/usr/bin/python3 tests/windows/playthrough.py $(WINDOWS_TOOLS) $(WINDOWS_NATIVE)
 
 clean:
-	rm -rf build build-test build-fuzz build-deb build-web build-windows
+	rm -rf build build-tools build-test build-fuzz build-deb build-web build-windows
