@@ -144,16 +144,18 @@ Puzzle: three movable stones stand in the way; five pushes reach the boss key.""
            bg=BG, music=BOSS_MUSIC)
     f.room("room41", """
         .SSS.....b.
-        .SSsS...a..
-        .B.B.......
+        .SSsB...a..
+        .B.S.......
         .B....z....
-        .B.B.......
-        .SSsS...a..
+        .B.S.......
+        .SSsB...a..
         .SSS.....h.
     """, """the arena of the penned sabers.
 A wall of stones bars the way to the finale, cracked in its middle. Two
-sabers wait in pens beside it, cracked towards the middle: the bomb that
-opens the wall opens their pens too.
+sabers wait in pens beside it, each behind a cracked stone of its own that
+faces the hall, out of the blast that opens the wall: the bomb the way
+needs frees no saber beside a player who stands clear of it, and a player
+who wants the sabers' drops blasts a pen when it chooses.
 Two archers and a shielder hold the hall meanwhile.""", bg="arena_deep", music=ARENA_MUSIC)
     f.room("room40", """
         ...........
