@@ -78,7 +78,6 @@ Editor::Editor(Dungeon opened) : dungeon(std::move(opened)) {
     const auto& [first_floor, rooms] = *dungeon.floors.begin();
     floor = first_floor;
     room = first_room(rooms);
-    check();
 }
 
 RoomFile& Editor::current() { return *dungeon.room(floor, room); }

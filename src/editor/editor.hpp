@@ -38,7 +38,8 @@ public:
     static constexpr int CENTRE_Y = 4;
 
     // Opens on the dungeon's start room (the first floor's room with the
-    // player's start), the cursor on the centre tile.
+    // player's start), the cursor on the centre tile; the level rules have
+    // not looked yet (needs_check).
     explicit Editor(Dungeon dungeon);
 
     Dungeon dungeon;

@@ -356,6 +356,7 @@ TEST(Editor, TheShippedDungeonIsCheckedAfterAnEdit) {
     std::filesystem::copy(std::string(TELMARCH_SOURCE_DIR) + "/res/lvl", tree.path(),
                           std::filesystem::copy_options::recursive);
     Editor ed(Dungeon::open(tree.path()));
+    ed.check();
     std::cout << "check of the shipped dungeon on opening: " << ed.check_ms << " ms" << std::endl;
     EXPECT_TRUE(std::none_of(ed.problems.begin(), ed.problems.end(), [](const editor::Problem& p) { return p.error; }))
         << ed.problems.front().text;
