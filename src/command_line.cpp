@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed] [--timer] [--record FILE | --dungeon DIR]
-                [--speed PERCENT]
+                [--speed PERCENT] [--calm-flashes]
        telmarch --replay FILE [--fast] [--timer]
        telmarch --edit DIR [--fullscreen | --windowed]
 A top-down action game: walk the dungeon room by room, find the keys, fight
@@ -46,6 +46,10 @@ Options:
                   default): walking, blows, arrows, bombs and animations
                   all take longer, for more time to see and answer; a
                   recording keeps its speed and replays at it
+  --calm-flashes  soften the flashes of blows, heals and bomb blasts for
+                  players sensitive to flashing light: no part of the
+                  screen flashes more than three times a second (WCAG
+                  2.3.1's threshold)
   -h, --help      show this help and exit
   --version       show the version and exit
 
@@ -100,6 +104,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.edit = *at;
+            continue;
+        }
+        if (argument == "--calm-flashes") {
+            line.calm_flashes = true;
             continue;
         }
         if (argument == "--speed") {

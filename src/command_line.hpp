@@ -23,6 +23,8 @@ struct CommandLine {
     bool timer = false;
     // The game's speed in percent: 100, 75 or 50.
     int speed = GameSpeed::FULL;
+    // Blows, heals and blasts flash softly, never more than three times a second.
+    bool calm_flashes = false;
     // Play the floors below this folder instead of the installed dungeon.
     std::string dungeon;
     // Open the dungeon editor on the floors below this folder.

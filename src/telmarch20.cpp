@@ -29,6 +29,7 @@
 #include "platform/random.hpp"
 #include "replay_check.hpp"
 #include "platform/utf8_path.hpp"
+#include "sprites/flash_style.hpp"
 #include "sprites/sidebar.hpp"
 #include "state_hash.hpp"
 
@@ -113,6 +114,7 @@ bool Telmarch20::initialize() {
     game = std::make_unique<Game>(*render_context, *input, *clock);
     // A replay plays at the speed of its recording (play_back).
     game->speed = GameSpeed(speed);
+    FlashStyle::_CALM = calm_flashes;
     // Chunks and checksums whole is not yet pixels that decode: each picture
     // is decoded once while the menu waits, before any floor is entered.
     // The notice of no sound comes once every picture has decoded: a broken
@@ -285,6 +287,7 @@ int run(const CommandLine& line) {
     app.fast = line.fast;
     app.timer = line.timer;
     app.speed = line.speed;
+    app.calm_flashes = line.calm_flashes;
     app.edit_dir = line.edit;
     return app.main();
 }

@@ -74,6 +74,8 @@ public:
     bool timer = false;
     // The game's speed in percent (GameSpeed).
     int speed = GameSpeed::FULL;
+    // Creatures and blasts flash no more than three times a second (FlashStyle).
+    bool calm_flashes = false;
     // The folder whose dungeon the editor opens, instead of play.
     std::string edit_dir;
     std::unique_ptr<RenderContext> render_context;

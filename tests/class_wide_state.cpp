@@ -8,6 +8,7 @@
 #include "base/sprite.hpp"
 #include "platform/media.hpp"
 #include "sprites/background.hpp"
+#include "sprites/flash_style.hpp"
 #include "sprites/hpup.hpp"
 #include "sprites/living_object.hpp"
 
@@ -30,6 +31,8 @@ void ClassWideState::restore() const {
     // The difficulty values of the menu's default choice.
     LivingObject::_DROP_HEART_CHANCE = drop_heart_chance_;
     Hpup::_HEAL = heal_;
+    // Flashes as drawn, the game's default.
+    FlashStyle::_CALM = false;
     // No room's background stays decoded from a test's data into the next.
     Background::let_go();
     // Music on, nothing requested yet, no stream: a test's stream is gone with it.

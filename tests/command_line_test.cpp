@@ -183,6 +183,7 @@ struct PlayerOptionCase {
     std::vector<std::string> arguments;
     int speed;
     std::string problem;  // empty: the game is played
+    bool calm_flashes = false;
 };
 
 class PlayerOptions : public ::testing::TestWithParam<PlayerOptionCase> {};
@@ -194,6 +195,7 @@ TEST_P(PlayerOptions, ReadTheirValuesOrRefuseInOneLine) {
     EXPECT_EQ(line.problem, c.problem);
     if (c.problem.empty()) {
         EXPECT_EQ(line.speed, c.speed);
+        EXPECT_EQ(line.calm_flashes, c.calm_flashes);
     }
     std::ostringstream out;
     EXPECT_EQ(answer_command_line(line, out), c.problem.empty() ? -1 : 2);
@@ -204,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, PlayerOptions,
     ::testing::Values(
         PlayerOptionCase{{}, 100, ""}, PlayerOptionCase{{"--speed", "50"}, 50, ""},
+        PlayerOptionCase{{"--calm-flashes"}, 100, "", true},
+        PlayerOptionCase{{"--speed", "75", "--calm-flashes", "--fullscreen"}, 75, "", true},
+        PlayerOptionCase{{"--calm-flashes", "--calm-flashes"}, 100, "", true},
         PlayerOptionCase{{"--speed", "75", "--timer"}, 75, ""},
         PlayerOptionCase{{"--speed", "50", "--speed", "100"}, 100, ""},
         PlayerOptionCase{{"--record", "slow.rep", "--speed", "50"}, 50, ""},
@@ -220,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, HelpNamesThePlayerOptions) {
     std::ostringstream out;
     answer_command_line(parse_command_line({"--help"}), out);
-    for (const char* part : {"--speed PERCENT"}) {
+    for (const char* part : {"--speed PERCENT", "--calm-flashes", "WCAG"}) {
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
     }
 }

@@ -1,6 +1,9 @@
 #include "sprites/explosion.hpp"
 
+#include <algorithm>
+
 #include "base/context.hpp"
+#include "sprites/flash_style.hpp"
 
 namespace {
 
@@ -36,7 +39,9 @@ void Explosion::update(Context& context) {
 }
 
 Picture Explosion::image() const {
-    if (animation_state < _ANIMATION_LENGTH)
-        return sprite_class().frames("explosion").at(static_cast<std::size_t>(animation_state));
+    if (animation_state < _ANIMATION_LENGTH) {
+        const int frame = FlashStyle::_CALM ? std::max(animation_state, CALM_FIRST_FRAME) : animation_state;
+        return sprite_class().frames("explosion").at(static_cast<std::size_t>(frame));
+    }
     return sprite_class().picture("smoke");
 }

@@ -8,11 +8,22 @@
 #include "platform/random.hpp"
 #include "sprites/dmgup.hpp"
 #include "sprites/door.hpp"
+#include "sprites/flash_style.hpp"
 #include "sprites/hpup.hpp"
 #include "sprites/item.hpp"
 #include "sprites/stone.hpp"
 
 int LivingObject::floor_div(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
+
+namespace {
+
+// The length a flash runs for from now: its own, or calmed, at least
+// CALM_FLASH and never cut short by another blow.
+double flash_for(double running, int length) {
+    return FlashStyle::_CALM ? std::max(running, static_cast<double>(LivingObject::CALM_FLASH)) : length;
+}
+
+}  // namespace
 
 LivingObject::LivingObject(SpriteClass& sprite_class, double width_tiles, double height_tiles) : Sprite(sprite_class) {
     width = width_tiles;
@@ -119,12 +130,12 @@ void LivingObject::attack(Context& context, SpriteType sprite_type) {
 
 void LivingObject::heal(int heal) {
     lifes = lifes + heal <= max_lifes ? lifes + heal : max_lifes;
-    if (heal > 0) heal_current = HEAL_FLASH;
+    if (heal > 0) heal_current = flash_for(heal_current, HEAL_FLASH);
 }
 
 void LivingObject::damage(Context& context, int damage) {
     lifes -= damage;
-    if (damage > 0) damage_current = DAMAGE_FLASH;
+    if (damage > 0) damage_current = flash_for(damage_current, DAMAGE_FLASH);
     if (lifes <= 0) {
         context.play_sound(death_sound());
         die(context);
@@ -193,7 +204,8 @@ LivingObject::Drop LivingObject::drop_for(int r, int heart_chance, int bomb_chan
 Picture LivingObject::image() const {
     Picture picture = _image();
     if (!picture) return picture;
-    const Color tints[] = {DAMAGE_TINT, HEAL_TINT};
+    const Color tints[] = {FlashStyle::_CALM ? CALM_DAMAGE_TINT : DAMAGE_TINT,
+                           FlashStyle::_CALM ? CALM_HEAL_TINT : HEAL_TINT};
     const bool running[] = {damage_current > 0, heal_current > 0};
     for (int i = 0; i < 2; ++i) {
         if (!running[i]) continue;

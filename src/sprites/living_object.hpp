@@ -23,6 +23,12 @@ public:
     static constexpr int HEAL_FLASH = 300;
     static constexpr Color DAMAGE_TINT{255, 50, 50};
     static constexpr Color HEAL_TINT{150, 255, 120};
+    // Calm flashes (FlashStyle): a paler tint, never a saturated red, held
+    // at least this long and stretched by a blow that lands while it shows,
+    // so with the gap after it no more than three begin in any second.
+    static constexpr int CALM_FLASH = 400;
+    static constexpr Color CALM_DAMAGE_TINT{255, 175, 175};
+    static constexpr Color CALM_HEAL_TINT{205, 255, 190};
 
     // Tries one step towards `facing`; refused while the cooldown runs.
     virtual void move(Facing direction, Context& context);
