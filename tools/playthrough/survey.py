@@ -6,7 +6,7 @@ rooms where it died.
 
     /usr/bin/python3 tools/playthrough/survey.py PLAYTHROUGH ROUTES
         [--seeds N] [--difficulties easy,original,hard] [--floors 01,02]
-        [--open-field] [--reaction MS] [--whole] [--jobs N]
+        [--open-field] [--reaction MS] [--whole] [--jobs N] [--dungeon DIR]
 
 PLAYTHROUGH is the built telmarch_playthrough, ROUTES what
 `telmarch-levels solve` prints. The player is careful but no
@@ -19,6 +19,8 @@ player that fights in the open instead of from doorways; --reaction MS the
 player that strikes no sooner than MS after what it reacts to, as a person
 does. --whole plays the whole dungeon from the menu instead, one try, and
 counts the runs without a death and the rooms where the others ended.
+--dungeon DIR plays the floors of DIR (ROUTES must be its own) instead of
+the built ones, to hold a change of the rooms against the rooms before it.
 """
 
 import argparse
@@ -41,6 +43,7 @@ def main(argv):
     parser.add_argument("--reaction", type=int, default=0, help="the player's reaction time in ms")
     parser.add_argument("--whole", action="store_true", help="whole runs from the menu, one try each")
     parser.add_argument("--jobs", type=int, default=1, help="runs at once")
+    parser.add_argument("--dungeon", help="play this folder of floors instead of the built ones")
     args = parser.parse_args(argv)
     binary, routes, seeds = args.playthrough, args.routes, args.seeds
     difficulties = args.difficulties.split(",")
@@ -48,7 +51,8 @@ def main(argv):
     if args.floors:
         floors = [f for f in floors if f in args.floors.split(",")]
     extra = (["--open-field"] if args.open_field else []) + (
-        ["--reaction", str(args.reaction)] if args.reaction else [])
+        ["--reaction", str(args.reaction)] if args.reaction else []) + (
+        ["--dungeon", args.dungeon] if args.dungeon else [])
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs))
 
     def run(more, seed):
