@@ -965,14 +965,16 @@ def plays_offline(browser, site, native, shot):
     browser.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
                  uploadThroughput=-1)
     browser.navigate(site.url + 'index.html')
-    ready = browser.wait_for("document.body.dataset.state === 'ready'", timeout=30)
+    ready = browser.wait_for("document.body.dataset.state === 'ready'", timeout=20)
+    if not ready:
+        browser.screenshot(shot)
+        return False, 'no game: ' + browser.evaluate("document.getElementById('message') ? "
+                                                     "document.getElementById('message').textContent : "
+                                                     "'the browser\\'s page for no network'")
     browser.press(*SPACE)
     browser.wait_for("document.body.dataset.state === 'playing'", 10)
     browser.pump(3)
     browser.screenshot(shot)
-    if not ready:
-        return False, 'the page did not load: ' + browser.evaluate("document.body.dataset.state + ' ' + "
-                                                                   "document.getElementById('message').textContent")
     return compare(canvas_picture(browser), Image.open(native))
 
 
@@ -1166,6 +1168,40 @@ def planted_session(checks, site_dir, out, fault, routes):
         shutil.rmtree(copy, ignore_errors=True)
 
 
+# Faults planted in the page or its service worker, each for the session that
+# must find it: which file, what it says and what it says instead.
+PAGE_PLANTS = {
+    # The d-pad keeps the direction the thumb came down on.
+    'slide': ('page.js', 'if (finger.dpad) hold(finger, dpadDirection(touch.clientX, touch.clientY));', '', 'touch'),
+    # A second finger lets the first one's key go.
+    'one-finger': ('page.js', 'const finger = {dpad: control === dpad, holds: null};',
+                   'releaseAll(); const finger = {dpad: control === dpad, holds: null};', 'touch'),
+    # The page is laid out once, never again when the phone turns.
+    'turn': ('page.js', "window.addEventListener('resize', function () {",
+             "window.addEventListener('resize-never', function () {", 'touch'),
+    # The worker keeps nothing.
+    'no-cache': ('sw.js', 'return cache.addAll(FILES.map(', 'return Promise.resolve(FILES.map(', 'offline'),
+}
+
+
+def planted_page_session(checks, site_dir, native, out, fault, routes):
+    name, sound, faulty, session = PAGE_PLANTS[fault]
+    copy = Path(tempfile.mkdtemp(prefix='telmarch-planted-'))
+    try:
+        site_copy(site_dir, copy, changed=(name,))
+        text = (copy / name).read_text()
+        if text.count(sound) != 1:
+            checks.check(f'the fault "{fault}" can be planted', False, f'"{sound}" found {text.count(sound)} times')
+            return
+        (copy / name).write_text(text.replace(sound, faulty))
+        if session == 'touch':
+            touch_session(checks, copy, out, routes)
+        else:
+            offline_session(checks, copy, native, out)
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
+
+
 SESSIONS = ('main', 'gamepad', 'no-sound', 'oracle', 'player', 'touch', 'offline', 'broken-download', 'file')
 
 
@@ -1176,12 +1212,17 @@ def main():
     parser.add_argument('out', type=Path, help='where the pictures of each step go')
     parser.add_argument('--routes', type=Path, help='what telmarch-levels solve printed')
     parser.add_argument('--floor-shot', type=Path, help='where to keep the page on floor 01 reached')
-    parser.add_argument('--plant', choices=sorted(PLANTED), help='a fault for the full-redraw check to find')
+    parser.add_argument('--plant', choices=sorted(PLANTED) + sorted(PAGE_PLANTS),
+                        help='a fault for the full-redraw check, the touch or the offline session to find')
     parser.add_argument('--only', nargs='+', choices=SESSIONS, default=SESSIONS, help='these sessions alone')
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
     checks = Checks()
     started = time.monotonic()
+    if args.plant in PAGE_PLANTS:
+        planted_page_session(checks, args.site, args.native, args.out, args.plant, solver_routes(args.routes))
+        print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
+        return checks.summary()
     if args.plant:
         planted_session(checks, args.site, args.out, args.plant, solver_routes(args.routes))
         print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
