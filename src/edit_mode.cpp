@@ -45,7 +45,8 @@ EditMode::EditMode(RenderContext& render_context, EditInput& edit_input, InputBa
     names_in(dir + "/img/room", "room_", ".png", backgrounds);
     names_in(res::SOUND_DIR, "", ".ogg", tracks);
     names_in(dir + "/sound", "", ".ogg", tracks);
-    if (const auto why = editor_->dungeon.unwritable()) editor_->message = *why;
+    // Said before the first edit, and until a save succeeds: no edit is made in the belief it can be kept.
+    if (const auto why = editor_->dungeon.unwritable()) editor_->warning = *why;
     if (fs::exists(editor_->dungeon.recovery_path(), error)) {
         asking_ = Asking::Recovery;
         dialog = {"A recovery copy of unsaved edits to this dungeon was found.", "R: restore it   D: discard it"};
@@ -163,7 +164,7 @@ void EditMode::key(const EditEvent& e) {
             if (problems.empty()) {
                 running = false;
             } else {
-                ed.message = problems.front();
+                ed.warning = problems.front();
             }
         } else if (e.key == EditKey::D) {
             ed.dungeon.remove_recovery();
@@ -212,8 +213,9 @@ void EditMode::key(const EditEvent& e) {
             if (e.ctrl) {
                 const auto problems = ed.dungeon.save();
                 const auto still = ed.dungeon.changed_rooms().size();
-                ed.message = problems.empty() ? "saved" : problems.front();
-                if (!problems.empty() && still > 1) ed.message += " (and " + std::to_string(still - 1) + " more)";
+                ed.message = problems.empty() ? "saved" : "";
+                ed.warning = problems.empty() ? "" : problems.front();
+                if (!problems.empty() && still > 1) ed.warning += " (and " + std::to_string(still - 1) + " more)";
                 ++ed.revision;
             }
             break;

@@ -225,3 +225,22 @@ TEST(EditMode, AnEmptyFolderOpensOnAFirstRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditMode, AFolderThatCannotBeWrittenIsSaidBeforeTheFirstEditAndAFailedSaveKeepsTheEdits) {
+    TempTree tree;
+    write_small_dungeon(tree);
+    // A file where the floors' folder should be: nothing can be written below it.
+    const std::string blocked = tree.write("blocked", "a file");
+    EditorHarness h(blocked + "/dungeon");
+    EXPECT_NE(h.editor().warning.find("cannot be written"), std::string::npos) << h.editor().warning;
+    h.step({key(EditKey::S, true)});
+    EXPECT_NE(h.editor().warning.find("not saved"), std::string::npos) << h.editor().warning;
+    EXPECT_TRUE(h.editor().dungeon.has_changes());
+    h.step({key(EditKey::Escape)});
+    EXPECT_TRUE(h.mode().running);
+    EXPECT_FALSE(h.mode().dialog.empty());
+}
+
+}  // namespace

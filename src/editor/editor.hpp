@@ -102,6 +102,8 @@ public:
     // Bumped by every change of the dungeon, so a drawing knows to follow.
     long long revision = 0;
     std::string message;
+    // What stays said until it is mended: a folder that cannot be written, a save that failed.
+    std::string warning;
 
     // The dungeon as play from here sees it: the player's start moved to the
     // cursor's tile of the current room; floor name to rooms' (file, text).

@@ -250,6 +250,10 @@ void View::draw(Picture& screen, const Editor& editor, bool help, const std::vec
               std::to_string(editor.cursor_y) + ")" + unsaved + "   F1 help",
           s.x + 4, y, small, TEXT, s.w - 8);
     y += small + small / 3;
+    if (!editor.warning.empty()) {
+        write(screen, editor.warning, s.x + 4, y, small, ERROR_RED, s.w - 8);
+        y += small + small / 3;
+    }
     if (checking) {
         write(screen, "checking the floor...", s.x + 4, y, small, DIM, s.w - 8);
         y += small + small / 3;
