@@ -34,7 +34,7 @@ from PIL import Image
 from ports.web import make_site
 from tests.web import cdp
 from tools.playthrough import real_game
-from tests.xgame.checks import Checks, difference, locked_door, player_tile, room_only, sidebar_key_count
+from tests.xgame.checks import PLAYER_COLOURS, Checks, difference, locked_door, player_tile, room_only, sidebar_key_count
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
 # Browser and desktop draw the title screen with the same code, the same SDL
@@ -772,7 +772,7 @@ def touch_play(checks, browser, shape, out, tiles, leg):
                             pad[1] - radius * math.sin(math.radians(angle)))
     browser.finger_move(1, *left)
     browser.pump(1.0)
-    tile = player_tile(canvas_picture(browser))
+    tile = page_player_tile(browser)
     bombs_carried = tiles.bomb_counter()
     checks.check(f'{shape}: a thumb held on the d-pad walks the player up to the wall, and slid round to the left '
                  'arm walks on left over a bomb, which the sidebar counts, to the stones',
@@ -812,7 +812,7 @@ def touch_play(checks, browser, shape, out, tiles, leg):
     # Away from the bomb, along the wall to the corner.
     browser.finger_move(1, *right)
     browser.pump(1.0)
-    here = player_tile(canvas_picture(browser))
+    here = page_player_tile(browser)
     browser.finger_up(1)
     checks.check(f'{shape}: the first thumb, down all along, slides to the right arm and walks the player away '
                  'from the bomb to the wall', here == (11, 1), f'player at {here}')
@@ -824,9 +824,36 @@ def touch_play(checks, browser, shape, out, tiles, leg):
         lost = None
     except real_game.Lost as error:
         lost = str(error)
-    tile = player_tile(canvas_picture(browser))
+    tile = page_player_tile(browser)
     checks.check(f'{shape}: and through the door of {room} into the next room', lost is None and tile == (0, 4),
                  lost or f'player at {tile}')
+
+
+# player_tile of the canvas counted in the page: a phone's canvas of millions
+# of pixels is slow to fetch whole for every look the route walker takes.
+PLAYER_CENTRE = '''(() => {
+  const colours = new Set(%s.map(([r, g, b]) => (r << 16) | (g << 8) | b));
+  const canvas = Module.canvas, tile = Math.floor(canvas.height / 9), sidebar = canvas.width - 13 * tile;
+  const d = Module.SDL2.ctx.getImageData(sidebar, 0, canvas.width - sidebar, canvas.height).data;
+  const width = canvas.width - sidebar;
+  let x = 0, y = 0, count = 0;
+  for (let i = 0, p = 0; i < d.length; i += 4, ++p) {
+    if (colours.has((d[i] << 16) | (d[i + 1] << 8) | d[i + 2])) {
+      x += p %% width;
+      y += Math.floor(p / width);
+      count += 1;
+    }
+  }
+  return [x / count, y / count, count, tile];
+})()''' % json.dumps(sorted(PLAYER_COLOURS))
+
+
+def page_player_tile(browser):
+    x, y, count, tile = browser.evaluate(PLAYER_CENTRE)
+    if count < 20:
+        return None
+    # As player_tile: the colours gather about 0.22 tiles below the tile's top edge.
+    return int(x // tile), int((y + tile * 0.28) // tile)
 
 
 class TouchWindow(real_game.Seen):
@@ -845,7 +872,7 @@ class TouchWindow(real_game.Seen):
         self.browser.finger_up(3)
 
     def player_tile(self):
-        return player_tile(canvas_picture(self.browser))
+        return page_player_tile(self.browser)
 
 
 def touch_session(checks, site_dir, out, routes, phones=PHONES):
@@ -893,11 +920,12 @@ def touch_session(checks, site_dir, out, routes, phones=PHONES):
                     touch_tap(browser, controls['Attack'])
                     browser.pump(1.6)
                     tile = player_tile(canvas_picture(browser))
+                    counted = page_player_tile(browser)
                     checks.check(f'{shape}: in the menu the d-pad chooses (down and up again) and Attack picks '
-                                 'EASY: the first lesson room, the player on (2, 6)',
-                                 moved != menu and back == menu and tile == (2, 6),
+                                 'EASY: the first lesson room, the player on (2, 6) (as the page counts it too)',
+                                 moved != menu and back == menu and tile == (2, 6) and counted == tile,
                                  f'menu {"moved" if moved != menu else "still"} and '
-                                 f'{"back" if back == menu else "not back"}, player at {tile}')
+                                 f'{"back" if back == menu else "not back"}, player at {tile}, counted at {counted}')
                     touch_play(checks, browser, shape, out, tiles, routes[0][1][0])
                     if shape == 'upright':
                         quit_session(checks, browser, controls)
