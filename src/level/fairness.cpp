@@ -251,8 +251,8 @@ bool teaches_archers(const Room& room) {
 // within its spit's reach: the archer steps into line and spits one cooldown
 // later, sooner than a player who must first see it can shoot back (a person
 // takes about a third of a second to react, the spit a fifth to arrive).
-// Stones between are no cover, since the spit flies over them; a stone on
-// the archer's step is.
+// Stones between are no cover, since the spit flies over them; a fixed or
+// cracked stone on the archer's step is (a movable one it pushes aside).
 std::vector<std::string> archer_in_line(const std::string& floor, const std::vector<const Room*>& rooms,
                                         const Visits& visits, const Taught& taught) {
     if (!visits || taught.archers_in_line) return {};
@@ -265,8 +265,7 @@ std::vector<std::string> archer_in_line(const std::string& floor, const std::vec
             std::vector<Tile> places = {e->at};
             for (const Tile step : {Tile{1, 0}, Tile{-1, 0}, Tile{0, 1}, Tile{0, -1}}) {
                 const Tile t{e->at.x + step.x, e->at.y + step.y};
-                if (t.x > 0 && t.y > 0 && t.x < W - 1 && t.y < H - 1 && !has(grid.stones, t) &&
-                    !has(grid.breakables, t))
+                if (t.x > 0 && t.y > 0 && t.x < W - 1 && t.y < H - 1 && !has(grid.walls, t) && !has(grid.breakables, t))
                     places.push_back(t);
             }
             for (const Tile at : places) {

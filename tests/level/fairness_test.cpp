@@ -69,14 +69,20 @@ TEST(LevelFairness, EachRuleNamesWhatBreaksIt) {
         {"archer-in-line", two_rooms("", "ENEMY ARCHER 4 4\n"),
          "room room01: the ARCHER at (4, 4) stands in line with (0, 4), where the critical path enters, 4 tile(s) "
          "away"},
-        {"archer-in-line", two_rooms("", "ENEMY ARCHER 5 4\n"), ""},
+        {"archer-in-line", two_rooms("", "ENEMY ARCHER 6 4\n"), ""},
+        {"archer-in-line", two_rooms("", "ENEMY ARCHER 5 4\n"),
+         "the ARCHER at (5, 4) is one step from standing in line with (0, 4), where the critical path enters, 4 "
+         "tile(s)"},
         {"archer-in-line", two_rooms("", "ENEMY ARCHER 3 3\n"),
          "room room01: the ARCHER at (3, 3) is one step from standing in line with (0, 4)"},
         // the floor's own start counts as a way in
         {"archer-in-line", two_rooms("ENEMY ARCHER 6 3\n", ""),
          "room room00: the ARCHER at (6, 3) is one step from standing in line with (2, 4)"},
-        // a stone on its one step keeps it out of the row; stones between are no cover
+        // a stone on its one step keeps it out of the row, a movable one it pushes
+        // does not; stones between are no cover
         {"archer-in-line", two_rooms("", "ENTITY STONE 3 4\nENEMY ARCHER 3 3\n"), ""},
+        {"archer-in-line", two_rooms("", "ENTITY MOVEABLE 3 4\nENEMY ARCHER 3 3\n"),
+         "the ARCHER at (3, 3) is one step from standing in line with (0, 4)"},
         {"archer-in-line", two_rooms("", "ENTITY STONE 2 4\nENEMY ARCHER 4 4\n"),
          "the ARCHER at (4, 4) stands in line with (0, 4)"},
         // after the lesson room the player knows to look for them
