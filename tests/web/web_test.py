@@ -778,7 +778,7 @@ def touch_play(checks, browser, shape, out, tiles, leg):
                  'arm walks on left over a bomb, which the sidebar counts, to the stones',
                  tile == (8, 1) and bombs_carried != bombs_at_start,
                  f'player at {tile}, bomb counter {"changed" if bombs_carried != bombs_at_start else "as before"}')
-    browser.screenshot(out / f'phone_{shape}.png')
+    browser.screenshot(out / f'phone_{"portrait" if shape == "upright" else "landscape"}.png')
     if tile != (8, 1):
         browser.finger_up(1)
         return

@@ -346,6 +346,8 @@
     setState('playing');
     canvas.focus();
     const noSound = whyNoSound();
+    // The player's options (docs/phone.md, "The options panel") will be
+    // handed over here once the game takes them.
     Module.callMain([]);
     if (body.dataset.state !== 'playing') return;
     if (noSound) noteSound('No sound: ' + noSound + '. The game plays silently.');
