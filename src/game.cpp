@@ -40,6 +40,7 @@ void Game::load() {
     context.sound_effects.clear();
     context.level_ahead.reset();
     room_ahead_.drop();
+    room_ahead_.keep_ready_kinds_of_play();
     unreachable_room_.reset();
     map_shown_ = false;
     map_origin_ = nullptr;
@@ -63,6 +64,8 @@ void Game::enter_room(Room* room) {
     // goes to the end once more instead of piling up.
     if (room->sprites->contains(*sidebar)) room->sprites->remove(*sidebar);
     room->sprites->append(sidebar);
+    // The rooms its doors and stairs lead to are made ready while it is played.
+    room_ahead_.line_up_ways_out(*room, *current_floor, floors);
 }
 
 void Game::set_room(const std::string& room_name) {
@@ -246,7 +249,9 @@ void Game::use_idle_time() {
         // the first frame) is known to decode: a second decode of it would
         // only make a frame late.
         if (path.starts_with(res::IMG_DIR) && Sprite::holds_decoded(path.substr(res::IMG_DIR.size()))) continue;
-        Picture::check_decodes(path);
+        // A shot's sheet is kept decoded for the first shot.
+        if (!path.starts_with(res::IMG_DIR) || !room_ahead_.decode_for_kept_kind(path.substr(res::IMG_DIR.size())))
+            Picture::check_decodes(path);
         say_once_pictures_decode();
         return;
     }

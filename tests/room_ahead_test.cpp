@@ -9,6 +9,11 @@
 #include "base/room.hpp"
 #include "base/sprite_class.hpp"
 #include "harness/game_harness.hpp"
+#include "sprites/arrow.hpp"
+#include "sprites/background.hpp"
+#include "sprites/bomb.hpp"
+#include "sprites/door.hpp"
+#include "sprites/explosion.hpp"
 
 // The room ahead is made ready a sprite's worth a frame: no frame before a
 // change of floor may make the pictures of two sprites.
@@ -93,6 +98,89 @@ TEST(RoomAhead, WhatIsDroppedIsNotMade) {
     ahead.next_piece();
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(harness.music.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A room of floor 00 played long enough for its idle time to make its
+// neighbours ready, then left through each of its doors in turn (and back):
+// the frame of the door, its update and drawing, makes and decodes nothing.
+TEST(RoomAhead, TheFrameOfADoorMakesNothing) {
+    for (const std::pair<int, int>& size : {std::pair{800, 450}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+        GameHarness harness(GameHarness::default_resource_root(), size);
+        harness.load();
+        harness.enter_floor("00");
+        int doors = 0;
+        for (int room = 0; room < 3; ++room) {
+            harness.hold({}, 120);  // the idle time of two seconds of play
+            const auto ways = harness.sprites().of_class<Doorway>();
+            ASSERT_FALSE(ways.empty());
+            const std::string next = ways.front()->next_room;
+            const long long before = Sprite::pictures_made();
+            harness.context().change_room = next;
+            harness.game().update();
+            harness.game().render();
+            EXPECT_EQ(harness.game().current_room->name, next);
+            EXPECT_EQ(Sprite::pictures_made() - before, 0) << "through the door to " << next;
+            harness.game().use_idle_time();
+            ++doors;
+        }
+        EXPECT_EQ(doors, 3);
+        // Only the backgrounds of the room shown and of its neighbours are kept.
+        EXPECT_LE(Background::wanted_names().size(), 5u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rooms a door leads to are made ready as the room ahead is: a sprite's
+// worth a piece, the tracks first.
+TEST(RoomAhead, TheNeighboursTooAreMadeASpritesWorthAPiece) {
+    GameHarness harness;
+    std::vector<std::string> log;
+    Room east(std::nullopt, "east");
+    east.sprites->append(std::make_shared<Readying>("two", 0, 2, log));
+    Room west(std::nullopt, "west");
+    west.sprites->append(std::make_shared<Readying>("nothing", 2, 0, log));
+    west.sprites->append(std::make_shared<Readying>("three", 2, 3, log));
+    RoomAhead ahead;
+    ahead.line_up_neighbours({&east, &west});
+    ahead.next_piece();
+    ahead.next_piece();
+    EXPECT_EQ(harness.music.calls.size(), 2u);
+    EXPECT_TRUE(log.empty());
+    std::vector<long long> made;
+    for (int piece = 0; piece < 8; ++piece) {
+        const long long before = Sprite::pictures_made();
+        ahead.next_piece();
+        made.push_back(Sprite::pictures_made() - before);
+    }
+    // Five pictures one a piece, then their kind's other pictures (sixteen
+    // are noted) one a piece too.
+    EXPECT_EQ(made, (std::vector<long long>{1, 1, 1, 1, 1, 1, 1, 1}));
+}
+
+// The first arrow, spit, bomb and blast of a run make nothing in their
+// frame: their sheets were decoded while the menu waited, their pictures
+// made in the idle time of the first room.
+TEST(RoomAhead, TheFirstShotsOfARunMakeNothingInTheirFrame) {
+    GameHarness harness;
+    harness.load();
+    harness.hold({}, 90);  // the menu's wait
+    harness.enter_floor("00");
+    harness.hold({}, 240);
+    const long long before = Sprite::pictures_made();
+    const Position at(5, 5);
+    (void)Arrow(at, Facing::FACING_LEFT, 3, 1).image();
+    (void)SpitArrow(at, Facing::FACING_DOWN, 3, 1).image();
+    (void)DetonatingBomb(5, 5).image();
+    (void)Explosion(at).image();
+    EXPECT_EQ(Sprite::pictures_made() - before, 0);
 }
 
 }  // namespace

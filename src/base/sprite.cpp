@@ -16,6 +16,32 @@ Sprite::Sprite(SpriteClass& sprite_class) : sprite_class_(sprite_class) {
     if (!known) add_sprite_class(sprite_class);
 }
 
+namespace {
+
+// As the first object of the class would do it, so that object finds its pictures made.
+void register_prepared(SpriteClass& sprite_class) {
+    const bool known = Sprite::is_registered(sprite_class);
+    const int prepared_for = sprite_class.prepared_tile_size();
+    if (!known || (prepared_for != 0 && prepared_for != Sprite::tile_size)) {
+        sprite_class.update_render_context(Sprite::viewport ? &*Sprite::viewport : nullptr);
+    }
+    if (!known) Sprite::add_sprite_class(sprite_class);
+}
+
+}  // namespace
+
+bool Sprite::make_next_picture(SpriteClass& sprite_class) {
+    register_prepared(sprite_class);
+    return sprite_class.make_next();
+}
+
+bool Sprite::decode_for(SpriteClass& sprite_class, const std::string& relative_path) {
+    register_prepared(sprite_class);
+    if (!sprite_class.checks(relative_path)) return false;
+    (void)sprite_class.base_picture(relative_path);
+    return true;
+}
+
 std::vector<SpriteClass*>& Sprite::registry() {
     // Never destroyed: classes made before the list still leave it as they end.
     static auto* classes = new std::vector<SpriteClass*>;

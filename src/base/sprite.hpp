@@ -43,6 +43,10 @@ public:
         return true;
     }
 
+    // The store of the sprite's concrete class: its pictures, made ahead of
+    // the frame the sprite first shows a new one in (a creature turning).
+    SpriteClass& picture_store() const { return sprite_class_; }
+
     // Keeps the window's numbers, copies them into the class-wide values and
     // lets every known sprite class re-scale its pictures.
     static void _update_render_context(const Viewport& viewport);
@@ -56,6 +60,13 @@ public:
     // How many pictures, frame lists and fonts all known classes have decoded
     // or made so far.
     static long long pictures_made();
+    // Makes one picture (or decodes one sheet) of a class at the current
+    // size, as its first object would need it, registering the class if no
+    // object has yet; false when the class holds everything already.
+    static bool make_next_picture(SpriteClass& sprite_class);
+    // Decodes the sheet at `relative_path` into the class when the class
+    // draws from it (registering the class as above); false when it does not.
+    static bool decode_for(SpriteClass& sprite_class, const std::string& relative_path);
     // Whether some class holds this picture (below the image folder) decoded.
     static bool holds_decoded(const std::string& relative_path);
 

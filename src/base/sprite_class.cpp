@@ -83,6 +83,37 @@ bool SpriteClass::Store<T>::is_made(const std::string& key) const {
     return found != slots_.end() && found->second.current.value.has_value();
 }
 
+template <class T>
+void SpriteClass::Store<T>::offer(const std::string& key, const std::string& recipe, T value) {
+    const auto found = slots_.find(key);
+    if (found == slots_.end()) return;
+    Version& current = found->second.current;
+    if (current.recipe != recipe || current.value || !current.make) return;
+    current.value = std::move(value);
+    ++made;
+}
+
+template <class T>
+bool SpriteClass::Store<T>::make_next() {
+    for (const auto& [key, slot] : slots_) {
+        if (slot.current.make && !slot.current.value) {
+            (void)get(key);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SpriteClass::make_next() {
+    for (const auto& checked : checked_sizes_) {
+        if (!base_pictures_.contains(checked.first)) {
+            (void)base_picture(checked.first);
+            return true;
+        }
+    }
+    return pictures_.make_next() || frames_.make_next() || fonts_.make_next();
+}
+
 SpriteClass::SpriteClass(std::string name, Prepare prepare) : name_(std::move(name)), prepare_(std::move(prepare)) {}
 
 SpriteClass::~SpriteClass() { Sprite::remove_sprite_class(*this); }

@@ -91,12 +91,30 @@ public:
     // Whether a picture made under `key` is held in memory.
     bool holds_picture(const std::string& key) const { return pictures_.holds(key); }
 
+    // Hands over a picture made elsewhere (in pieces, ahead of time) for
+    // `key`, if `recipe` is still the one noted for it and nothing is made
+    // yet; otherwise it is dropped.
+    void offer_picture(const std::string& key, const std::string& recipe, Picture picture) {
+        pictures_.offer(key, recipe, std::move(picture));
+    }
+    // Makes one thing the class will draw at the current size and does not
+    // hold yet: first a source picture it checked (a decode), then a picture,
+    // frame list or font. False when everything is made already. Classes
+    // whose objects appear in the middle of play (shots, blasts, drops) are
+    // made ready this way in idle time, so their first frame decodes nothing.
+    bool make_next();
+    // Whether the class's preparation checked the picture at `relative_path`.
+    bool checks(const std::string& relative_path) const { return checked_sizes_.contains(relative_path); }
+
     void set_font(const std::string& key, Font font);
     const Font& font(const std::string& key) const { return fonts_.get(key); }
 
     // How many pictures, frame lists and fonts the class has made so far (for
     // tests, benchmarks and the game's preparation of a room ahead of time).
-    int made_count() const { return pictures_.made + frames_.made + fonts_.made; }
+    // A band of a picture made in pieces counts as one.
+    int made_count() const { return pictures_.made + frames_.made + fonts_.made + bands_; }
+    // Notes a piece of a picture made ahead in pieces (a band of a background).
+    void note_band() { ++bands_; }
     // How many base pictures the class has decoded so far.
     int decoded_count() const { return decoded_; }
     // Whether the picture, frame list or font under `key` is made for the
@@ -117,6 +135,9 @@ private:
         void forget(const std::string& key);
         bool holds(const std::string& key) const;
         bool is_made(const std::string& key) const;
+        void offer(const std::string& key, const std::string& recipe, T value);
+        // Makes the first thing noted and not made; false when there is none.
+        bool make_next();
 
         mutable int made = 0;
 
@@ -140,6 +161,7 @@ private:
     Prepare prepare_;
     int prepared_tile_size_ = 0;
     int decoded_ = 0;
+    int bands_ = 0;
     std::unordered_map<std::string, Picture> base_pictures_;
     std::unordered_map<std::string, std::pair<int, int>> checked_sizes_;
     Store<Picture> pictures_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,19 @@ public:
 
     void update(Context&) override {}
     Picture image() const override;
-    // Decodes the picture in one call and scales it in the next: each alone
-    // is short next to a frame.
+    // Decodes the picture in one call and scales it a band a call after
+    // that (at 4K a whole scaling takes longer than a frame). A picture made
+    // ready is not yet shown: it stays while its name is wanted ahead.
     bool get_ready(const Sprites& room) override;
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 
     // The names whose pictures are kept, the one shown last first.
     static const std::vector<std::string>& kept_names() { return kept_names_; }
+    // The names of the rooms a door or stair of the room shown leads to:
+    // their pictures are made ahead and kept besides the last KEPT shown;
+    // those of the last names wanted that are neither are let go.
+    static void want_ahead(std::vector<std::string> names);
+    static const std::vector<std::string>& wanted_names() { return wanted_names_; }
     // Lets go of every kept picture (the test listener, between tests).
     static void let_go();
 
@@ -40,11 +47,17 @@ private:
     // Notes that `name` is on screen and lets go of the pictures of any
     // name beyond the last KEPT shown.
     static void keep(const std::string& name);
+    // Lets go of the picture of `name` unless it is shown lately or wanted.
+    static void let_go_unless_kept(const std::string& name);
+    static std::string recipe(const std::string& name);
 
     // Every name seen since start; a resize notes the new size for them all
     // (scaling nothing until a name is shown).
     static inline std::vector<std::string> known_names_;
     static inline std::vector<std::string> kept_names_;
+    static inline std::vector<std::string> wanted_names_;
+    // The pictures being scaled ahead, a band a frame.
+    static inline std::map<std::string, ScalingInBands> scalings_;
     // The room area of the render context last given: its width without the
     // sidebar, and the whole window height. Zero until the first one.
     static inline int room_width_ = 0;
