@@ -3,13 +3,14 @@
 #include <ostream>
 
 #include "build_info.hpp"
+#include "key_choice.hpp"
 #include "editor/palette.hpp"
 #include "platform/file_check.hpp"
 
 namespace {
 
 constexpr const char* USAGE = R"(Usage: telmarch [--fullscreen | --windowed] [--timer] [--record FILE | --dungeon DIR]
-                [--speed PERCENT] [--calm-flashes]
+                [--speed PERCENT] [--calm-flashes] [--keys KEYS]
        telmarch --replay FILE [--fast] [--timer]
        telmarch --edit DIR [--fullscreen | --windowed]
 A top-down action game: walk the dungeon room by room, find the keys, fight
@@ -50,6 +51,16 @@ Options:
                   players sensitive to flashing light: no part of the
                   screen flashes more than three times a second (WCAG
                   2.3.1's threshold)
+  --keys KEYS     your own keys: a layout for one hand, or ACTION=KEY,...
+                  (up, left, down, right, attack, swap, bomb, map) with
+                  SDL's key names as on a US keyboard (I, Space, Left,
+                  Right Shift, Keypad 8), or a layout and then pairs
+                  (right-hand,attack=Return); an action given a key is
+                  read there alone, the menu too; Escape still quits
+                    left-hand   W A S D walk, Space attack, E swap,
+                                Q bomb, F map (no arrow keys)
+                    right-hand  I J K L walk, Space attack, U swap,
+                                O bomb, H map
   -h, --help      show this help and exit
   --version       show the version and exit
 
@@ -104,6 +115,16 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.edit = *at;
+            continue;
+        }
+        if (argument == "--keys") {
+            const key_choice::Choice choice = key_choice::read(++at == arguments.end() ? "" : *at);
+            if (!choice.problem.empty()) {
+                line.action = CommandLine::Action::Refuse;
+                line.problem = choice.problem;
+                return line;
+            }
+            line.keys = choice.places;
             continue;
         }
         if (argument == "--calm-flashes") {

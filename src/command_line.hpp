@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_speed.hpp"
+#include "platform/input_backend.hpp"
 
 // What the player asked for on the command line. Nothing here changes what
 // the game does without arguments, and nothing moves the resource root.
@@ -25,6 +26,8 @@ struct CommandLine {
     int speed = GameSpeed::FULL;
     // Blows, heals and blasts flash softly, never more than three times a second.
     bool calm_flashes = false;
+    // The keys chosen for the game's actions (--keys, key_choice).
+    KeyPlaces keys;
     // Play the floors below this folder instead of the installed dungeon.
     std::string dungeon;
     // Open the dungeon editor on the floors below this folder.

@@ -90,7 +90,7 @@ bool Telmarch20::initialize() {
         recording_ ? std::pair{recording_->header.width, recording_->header.height} : scaled_for_desktop({800, 450});
     render_context = std::make_unique<RenderContext>(size);
     if (start_fullscreen) render_context->toggle_fullscreen();
-    input_ = std::make_unique<SdlInputBackend>();
+    input_ = std::make_unique<SdlInputBackend>(keys);
     clock_ = std::make_unique<PacedFrameClock>(time_);
     InputBackend* input = input_.get();
     FrameClock* clock = clock_.get();
@@ -288,6 +288,7 @@ int run(const CommandLine& line) {
     app.timer = line.timer;
     app.speed = line.speed;
     app.calm_flashes = line.calm_flashes;
+    app.keys = line.keys;
     app.edit_dir = line.edit;
     return app.main();
 }

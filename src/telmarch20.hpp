@@ -76,6 +76,8 @@ public:
     int speed = GameSpeed::FULL;
     // Creatures and blasts flash no more than three times a second (FlashStyle).
     bool calm_flashes = false;
+    // The keys the player chose for the game's actions (key_choice).
+    KeyPlaces keys;
     // The folder whose dungeon the editor opens, instead of play.
     std::string edit_dir;
     std::unique_ptr<RenderContext> render_context;

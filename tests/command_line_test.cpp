@@ -209,6 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         PlayerOptionCase{{"--calm-flashes"}, 100, "", true},
         PlayerOptionCase{{"--speed", "75", "--calm-flashes", "--fullscreen"}, 75, "", true},
         PlayerOptionCase{{"--calm-flashes", "--calm-flashes"}, 100, "", true},
+        PlayerOptionCase{{"--keys", "right-hand", "--speed", "75"}, 75, ""},
+        PlayerOptionCase{{"--keys", "up=I,left=J,down=K,right=L,attack=Space,swap=U,bomb=O"}, 100, ""},
+        PlayerOptionCase{{"--keys"}, 0, "--keys needs a layout (left-hand, right-hand) or ACTION=KEY pairs"},
+        PlayerOptionCase{{"--keys", "up=I,up=K"}, 0, "--keys: up is given twice"},
+        PlayerOptionCase{{"--keys", "up=I,down=I"}, 0, "--keys: I would be the key of both up and down"},
+        PlayerOptionCase{{"--keys", "jump=Space"},
+                         0,
+                         "--keys: no action 'jump'; the actions are up, left, down, right, attack, swap, bomb and map"},
+        PlayerOptionCase{
+            {"--keys", "up=Foo"},
+            0,
+            "--keys: no key named 'Foo' (SDL's names, as on a US keyboard: A, Space, Left, Right Shift, Keypad 8)"},
         PlayerOptionCase{{"--speed", "75", "--timer"}, 75, ""},
         PlayerOptionCase{{"--speed", "50", "--speed", "100"}, 100, ""},
         PlayerOptionCase{{"--record", "slow.rep", "--speed", "50"}, 50, ""},
@@ -225,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, HelpNamesThePlayerOptions) {
     std::ostringstream out;
     answer_command_line(parse_command_line({"--help"}), out);
-    for (const char* part : {"--speed PERCENT", "--calm-flashes", "WCAG"}) {
+    for (const char* part : {"--speed PERCENT", "--calm-flashes", "WCAG", "--keys KEYS", "left-hand   W A S D walk",
+                             "right-hand  I J K L walk"}) {
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -66,11 +67,20 @@ public:
     virtual std::shared_ptr<Joystick> open_joystick(int index) = 0;
 };
 
+// The player's own keys (`--keys`): each of the game's keys listed is read
+// at this place on the keyboard (SDL's scancode, see platform/key_places.hpp)
+// or, without one, nowhere; the keys not listed stay at their own places.
+using KeyPlaces = std::vector<std::pair<KeyboardKey, std::optional<int>>>;
+
 // Events, keyboard and gamepads from SDL.
 class SdlInputBackend final : public InputBackend {
 public:
+    explicit SdlInputBackend(KeyPlaces chosen = {}) : chosen_(std::move(chosen)) {}
     std::vector<RawEvent> poll_events() override;
     bool key_held(KeyboardKey key) const override;
     int joystick_count() const override;
     std::shared_ptr<Joystick> open_joystick(int index) override;
+
+private:
+    KeyPlaces chosen_;
 };

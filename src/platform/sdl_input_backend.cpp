@@ -1,6 +1,9 @@
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/input_backend.hpp"
+#include "platform/key_places.hpp"
 
 namespace {
 
@@ -20,20 +23,6 @@ constexpr KeyPlace KEY_PLACES[] = {
     {KeyboardKey::Q, SDL_SCANCODE_Q},         {KeyboardKey::Escape, SDL_SCANCODE_ESCAPE},
     {KeyboardKey::M, SDL_SCANCODE_M},
 };
-
-KeyboardKey key_of(SDL_Scancode place) {
-    for (const KeyPlace& entry : KEY_PLACES) {
-        if (entry.place == place) return entry.key;
-    }
-    return KeyboardKey::Other;
-}
-
-SDL_Scancode scancode_of(KeyboardKey key) {
-    for (const KeyPlace& entry : KEY_PLACES) {
-        if (entry.key == key) return entry.place;
-    }
-    return SDL_SCANCODE_UNKNOWN;
-}
 
 // F11, or Enter with Alt held, as in most desktop games.
 bool toggles_fullscreen(const SDL_Keysym& key) {
@@ -89,6 +78,44 @@ private:
 
 }  // namespace
 
+namespace key_places {
+
+std::optional<int> named(const std::string& name) {
+    const SDL_Scancode place = SDL_GetScancodeFromName(name.c_str());
+    if (place == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+    return static_cast<int>(place);
+}
+
+std::string name_of(int place) { return SDL_GetScancodeName(static_cast<SDL_Scancode>(place)); }
+
+std::optional<int> standard(KeyboardKey key) {
+    for (const KeyPlace& entry : KEY_PLACES) {
+        if (entry.key == key) return static_cast<int>(entry.place);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> place_of(const KeyPlaces& chosen, KeyboardKey key) {
+    for (const auto& [moved, place] : chosen) {
+        if (moved == key) return place;
+    }
+    return standard(key);
+}
+
+KeyboardKey key_at(const KeyPlaces& chosen, int place) {
+    for (const auto& [moved, at] : chosen) {
+        if (at == place) return moved;
+    }
+    for (const KeyPlace& entry : KEY_PLACES) {
+        // A key the player moved away is read at its new place alone.
+        if (static_cast<int>(entry.place) == place)
+            return place_of(chosen, entry.key) == place ? entry.key : KeyboardKey::Other;
+    }
+    return KeyboardKey::Other;
+}
+
+}  // namespace key_places
+
 std::vector<RawEvent> SdlInputBackend::poll_events() {
     std::vector<RawEvent> events;
     SDL_Event e;
@@ -96,10 +123,13 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
         switch (e.type) {
             case SDL_KEYDOWN:
                 if (e.key.repeat != 0) break;
-                events.push_back(toggles_fullscreen(e.key.keysym) ? RawEvent::toggle_fullscreen()
-                                                                  : RawEvent::key_down(key_of(e.key.keysym.scancode)));
+                events.push_back(toggles_fullscreen(e.key.keysym)
+                                     ? RawEvent::toggle_fullscreen()
+                                     : RawEvent::key_down(key_places::key_at(chosen_, e.key.keysym.scancode)));
                 break;
-            case SDL_KEYUP: events.push_back({RawEvent::Kind::KeyUp, key_of(e.key.keysym.scancode), 0, 0, 0}); break;
+            case SDL_KEYUP:
+                events.push_back({RawEvent::Kind::KeyUp, key_places::key_at(chosen_, e.key.keysym.scancode), 0, 0, 0});
+                break;
             case SDL_JOYBUTTONDOWN: events.push_back(RawEvent::button_down(e.jbutton.button)); break;
             case SDL_QUIT: events.push_back(RawEvent::close()); break;
             case SDL_WINDOWEVENT:
@@ -128,9 +158,9 @@ std::vector<RawEvent> SdlInputBackend::poll_events() {
 }
 
 bool SdlInputBackend::key_held(KeyboardKey key) const {
-    const SDL_Scancode code = scancode_of(key);
-    if (code == SDL_SCANCODE_UNKNOWN) return false;
-    return SDL_GetKeyboardState(nullptr)[code] != 0;
+    const std::optional<int> place = key_places::place_of(chosen_, key);
+    if (!place) return false;
+    return SDL_GetKeyboardState(nullptr)[*place] != 0;
 }
 
 int SdlInputBackend::joystick_count() const { return SDL_NumJoysticks(); }
