@@ -34,7 +34,8 @@ commands:
   softlock DIR     every room with movable stones searched for a push that
                    locks a door, stair or pickup away for good
   fairness DIR     the fairness rules (arrival-distance first-fight
-                   heart-spacing late-heart unique-layout drops-in-reach);
+                   heart-spacing late-heart unique-layout drops-in-reach
+                   archer-in-line);
                    a rule not enforced only warns
       --enforce RULE[=FLOORS]   report RULE as errors (on the floors named,
                    comma-separated); "all" for every rule; may be repeated
