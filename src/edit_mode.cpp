@@ -246,8 +246,13 @@ void EditMode::paint(int x, int y, int button) {
 
 void EditMode::mouse(const EditEvent& e) {
     if (asking_ != Asking::Nothing) return;
+    // The mouse is in the desktop's units, the picture in pixels: more of them on a scaled (HiDPI) desktop.
+    const auto units = render_context_.window().real_size();
+    const auto& pixels = render_context_.window_size;
+    const int x = units.first > 0 ? e.x * pixels.first / units.first : e.x;
+    const int y = units.second > 0 ? e.y * pixels.second / units.second : e.y;
     const Rect& area = render_context_.picture_area;
-    const editor::Hit hit = view_.layout().hit(e.x - area.x, e.y - area.y);
+    const editor::Hit hit = view_.layout().hit(x - area.x, y - area.y);
     if (e.kind == EditEvent::Kind::MouseUp) {
         if (painting_) editor_->end_stroke();
         painting_ = false;
