@@ -212,6 +212,8 @@ def main_session(checks, site, native, out):
 
         box = box_of_canvas(browser)
         checks.check('the canvas fills the 800x450 window', laid_out_at_16_9(box), str(box))
+        shown = [label for label, at in boxes_of(browser, TOUCH_CONTROLS).items() if at]
+        checks.check('a page played with keys and a gamepad shows no touch controls', not shown, ', '.join(shown))
         browser.call('Emulation.clearDeviceMetricsOverride')
         browser.set_window_size(1000, 700)
         browser.pump(1)
@@ -928,6 +930,7 @@ def touch_session(checks, site_dir, out, routes, phones=PHONES):
                                  f'{"back" if back == menu else "not back"}, player at {tile}, counted at {counted}')
                     touch_play(checks, browser, shape, out, tiles, routes[0][1][0])
                     if shape == 'upright':
+                        keys_hide_session(checks, browser)
                         quit_session(checks, browser, controls)
                     else:
                         turn_session(checks, browser, width, height)
@@ -939,6 +942,27 @@ def touch_session(checks, site_dir, out, routes, phones=PHONES):
             site.close()
     finally:
         shutil.rmtree(copy, ignore_errors=True)
+
+
+def keys_hide_session(checks, browser):
+    """A key or a gamepad button hides the touch controls; the next touch shows them again."""
+    shown = lambda: sum(1 for at in boxes_of(browser, TOUCH_CONTROLS).values() if at)  # noqa: E731
+    canvas = browser.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
+                              " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    seen = []
+    browser.press('x', 'KeyX', 88)  # a key the game leaves alone
+    seen.append(shown())
+    browser.tap(*canvas)
+    seen.append(shown())
+    browser.evaluate(FAKE_PAD)
+    pad_press(browser, PAD_CROSS_UP)
+    browser.pump(0.2)
+    seen.append(shown())
+    browser.tap(*canvas)
+    seen.append(shown())
+    every = len(TOUCH_CONTROLS)
+    checks.check('a key hides the touch controls, a touch brings them back, and so after a gamepad button',
+                 seen == [0, every, 0, every], f'controls shown after the key, touch, pad, touch: {seen}')
 
 
 def quit_session(checks, browser, controls):

@@ -447,6 +447,7 @@
     // Told by the game when it ends: 0 after the player quit, 1 after a failure.
     onGameEnd: function (exitStatus, why) {
       started = false;
+      quitAsk.hidden = true;
       if (exitStatus !== 0) {
         fail('The game stopped: ' + (why || lastLine || 'an unknown failure') + '.');
         return;
