@@ -232,8 +232,8 @@ void EditMode::cycle(std::vector<std::string>& names, int by, bool background) {
     if (names.empty()) return;
     const std::string now = background ? editor_->background() : editor_->music();
     auto at = std::find(names.begin(), names.end(), now);
-    const auto n = static_cast<long>(names.size());
-    const long index = at == names.end() ? (by > 0 ? -1 : 0) : at - names.begin();
+    const auto n = static_cast<std::ptrdiff_t>(names.size());
+    const std::ptrdiff_t index = at == names.end() ? (by > 0 ? -1 : 0) : at - names.begin();
     const std::string& next = names[static_cast<std::size_t>(((index + by) % n + n) % n)];
     background ? editor_->set_background(next) : editor_->set_music(next);
 }

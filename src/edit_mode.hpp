@@ -65,8 +65,6 @@ private:
     void follow_check();
     bool painting_ = false;
     int paint_button_ = 0;
-    bool drawn_ = false;
-    long long drawn_revision_ = -1;
 
     void handle(const EditEvent& event);
     void key(const EditEvent& event);

@@ -403,7 +403,7 @@ void Editor::step_room(int by) {
     std::vector<std::string> names;
     for (const auto& [name, r] : rooms) names.push_back(name);
     const auto at = std::find(names.begin(), names.end(), room) - names.begin();
-    const auto n = static_cast<long>(names.size());
+    const auto n = static_cast<std::ptrdiff_t>(names.size());
     go_to(floor, names[static_cast<std::size_t>(((at + by) % n + n) % n)]);
 }
 
@@ -411,7 +411,7 @@ void Editor::step_floor(int by) {
     std::vector<std::string> names;
     for (const auto& [name, rooms] : dungeon.floors) names.push_back(name);
     const auto at = std::find(names.begin(), names.end(), floor) - names.begin();
-    const auto n = static_cast<long>(names.size());
+    const auto n = static_cast<std::ptrdiff_t>(names.size());
     const std::string next = names[static_cast<std::size_t>(((at + by) % n + n) % n)];
     go_to(next, first_room(dungeon.floors[next]));
 }
@@ -422,8 +422,8 @@ void Editor::move_cursor(int dx, int dy) {
 }
 
 void Editor::step_palette(int by) {
-    const auto n = static_cast<long>(palette().size());
-    chosen = static_cast<std::size_t>(((static_cast<long>(chosen) + by) % n + n) % n);
+    const auto n = static_cast<std::ptrdiff_t>(palette().size());
+    chosen = static_cast<std::size_t>(((static_cast<std::ptrdiff_t>(chosen) + by) % n + n) % n);
 }
 
 std::vector<Problem> Editor::check_floor(const Dungeon& dungeon, const std::string& floor_name) {

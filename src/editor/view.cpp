@@ -236,8 +236,10 @@ void View::draw(Picture& screen, const Editor& editor, bool help, const std::vec
                         l.map_cell};
         screen.fill(r.changed() ? Color{140, 120, 160, 255} : ROOM_ON_MAP,
                     {{cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2}});
+        // A named copy: clang before 16 takes no structured binding into a lambda.
+        const std::string& room_name = name;
         const bool troubled =
-            std::any_of(on_floor.begin(), on_floor.end(), [&](const Problem* p) { return p->room == name; });
+            std::any_of(on_floor.begin(), on_floor.end(), [&](const Problem* p) { return p->room == room_name; });
         if (troubled || !r.readable) outline(screen, cell, ERROR_RED, 2);
         if (name == editor.room) outline(screen, {cell.x + 2, cell.y + 2, cell.w - 4, cell.h - 4}, HERE, 2);
     }
