@@ -4,10 +4,13 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "base/sprite.hpp"
 #include "base/sprites.hpp"
+#include "command_line.hpp"
+#include "key_choice.hpp"
 #include "platform/web/page.hpp"
 #include "telmarch20.hpp"
 
@@ -44,6 +47,24 @@ Picture draw_whole() {
     return whole;
 }
 
+// A page passes the options for players who need them as the desktop's
+// command line would have them (ports/README.md); the rest are the
+// desktop's alone. Empty for options the page may pass.
+std::string refusal_in_a_page(const CommandLine& line) {
+    if (line.action == CommandLine::Action::Refuse) {
+        std::ostringstream said;
+        answer_command_line(line, said);
+        std::string text = said.str();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    const bool desktop_only = line.action != CommandLine::Action::Play || line.fullscreen || line.timer || line.fast ||
+                              !line.record.empty() || !line.replay.empty() || !line.dungeon.empty() ||
+                              !line.edit.empty();
+    if (desktop_only) return "telmarch: a page takes --speed, --calm-flashes and --keys alone";
+    return "";
+}
+
 void frame() {
     try {
         // A page is shown a gamepad only after a button was pressed on it.
@@ -61,8 +82,18 @@ void frame() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine line = parse_command_line({argv + 1, argv + argc});
+    if (const std::string refused = refusal_in_a_page(line); !refused.empty()) {
+        std::cout << refused << std::endl;
+        end(2, refused);
+        return 2;
+    }
     app = std::make_unique<Telmarch20>();
+    app->speed = line.speed;
+    app->calm_flashes = line.calm_flashes;
+    app->keys = line.keys;
+    page::route_touch_keys(key_choice::usual_to_chosen(line.keys));
     try {
         if (!app->initialize()) {
             // initialize printed why; the page shows the last line printed.

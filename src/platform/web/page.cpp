@@ -16,6 +16,8 @@
 
 namespace {
 std::optional<std::pair<int, int>> room_for_canvas;
+// The player's own keys (--keys): where the touch controls' usual keys now lie.
+std::vector<std::pair<int, int>> touch_routes;
 }  // namespace
 
 // SDL's entry for a key of the keyboard, the one its browser key handler
@@ -49,7 +51,13 @@ EMSCRIPTEN_KEEPALIVE void telmarch_page_key(int scancode, int pressed) {
                                                     SDL_SCANCODE_Q,     SDL_SCANCODE_ESCAPE};
     const auto key = static_cast<SDL_Scancode>(scancode);
     if (std::find(GAME_KEYS.begin(), GAME_KEYS.end(), key) == GAME_KEYS.end()) return;
-    SDL_SendKeyboardKey(pressed != 0 ? SDL_PRESSED : SDL_RELEASED, key);
+    // With the player's own keys the usual one may do nothing: the touch
+    // control presses the key its action has now.
+    int place = scancode;
+    for (const auto& [usual, chosen] : touch_routes) {
+        if (usual == scancode) place = chosen;
+    }
+    SDL_SendKeyboardKey(pressed != 0 ? SDL_PRESSED : SDL_RELEASED, static_cast<SDL_Scancode>(place));
 }
 
 }  // extern "C"
@@ -71,6 +79,8 @@ void display_frame() {
 namespace page {
 
 std::optional<std::pair<int, int>> canvas_room() { return room_for_canvas; }
+
+void route_touch_keys(std::vector<std::pair<int, int>> usual_to_chosen) { touch_routes = std::move(usual_to_chosen); }
 
 void take_over_layout() { emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr); }
 

@@ -20,6 +20,11 @@ void take_over_layout();
 // before it has said.
 std::optional<std::pair<int, int>> canvas_room();
 
+// The touch controls press the game's usual keys (telmarch_page_key); with
+// the player's own keys (--keys) each usual key given here presses the
+// chosen one instead, as SDL scancodes.
+void route_touch_keys(std::vector<std::pair<int, int>> usual_to_chosen);
+
 // Runs `frame` at the display's frames, at most `fps` times a second (a
 // display may refresh faster), until `stop` is called; returns at once,
 // since a page may never block its thread in a loop of its own.
