@@ -6,7 +6,7 @@ rooms where it died.
 
     /usr/bin/python3 tools/playthrough/survey.py PLAYTHROUGH ROUTES
         [--seeds N] [--difficulties easy,original,hard] [--floors 01,02]
-        [--open-field] [--reaction MS] [--whole] [--jobs N] [--dungeon DIR]
+        [--open-field] [--reaction MS] [--whole [--min-whole N]] [--jobs N] [--dungeon DIR]
 
 PLAYTHROUGH is the built telmarch_playthrough, ROUTES what
 `telmarch-levels solve` prints. The player is careful but no
@@ -18,7 +18,9 @@ any, its fewest when it met none), the fewest and the median over the seeds; --o
 player that fights in the open instead of from doorways; --reaction MS the
 player that strikes no sooner than MS after what it reacts to, as a person
 does. --whole plays the whole dungeon from the menu instead, one try, and
-counts the runs without a death and the rooms where the others ended.
+counts the runs without a death and the rooms where the others ended;
+with --min-whole N it fails (status 1) when fewer than N runs of a
+difficulty end without a death.
 --dungeon DIR plays the floors of DIR (ROUTES must be its own) instead of
 the built ones, to hold a change of the rooms against the rooms before it.
 """
@@ -42,6 +44,7 @@ def main(argv):
     parser.add_argument("--open-field", action="store_true", help="the player fights in the open")
     parser.add_argument("--reaction", type=int, default=0, help="the player's reaction time in ms")
     parser.add_argument("--whole", action="store_true", help="whole runs from the menu, one try each")
+    parser.add_argument("--min-whole", type=int, default=0, help="with --whole: fail below this many")
     parser.add_argument("--jobs", type=int, default=1, help="runs at once")
     parser.add_argument("--dungeon", help="play this folder of floors instead of the built ones")
     args = parser.parse_args(argv)
@@ -60,7 +63,7 @@ def main(argv):
                               capture_output=True, text=True).stdout
 
     if args.whole:
-        return whole_runs(pool, run, difficulties, seeds)
+        return whole_runs(pool, run, difficulties, seeds, args.min_whole)
     print("%-6s %-9s %9s %13s %13s %s" % ("floor", "level", "finished", "fewest lives", "first heart", "deaths"),
           flush=True)
     for floor in floors:
@@ -87,8 +90,9 @@ def main(argv):
     return 0
 
 
-def whole_runs(pool, run, difficulties, seeds):
+def whole_runs(pool, run, difficulties, seeds, min_whole=0):
     print("%-9s %9s %s" % ("level", "no death", "where the runs ended"), flush=True)
+    failed = False
     for level in difficulties:
         outs = list(pool.map(lambda seed: run(["--difficulty", level], seed), range(1, seeds + 1)))
         whole = sum(1 for out in outs if "Dungeon finished" in out)
@@ -100,7 +104,10 @@ def whole_runs(pool, run, difficulties, seeds):
             ended[d.group(1) if d else "stuck: " + out.strip().splitlines()[-1]] += 1
         print("%-9s %5d/%-3d %s" % (level, whole, seeds,
                                     ", ".join("%s x%d" % kv for kv in sorted(ended.items())) or "-"), flush=True)
-    return 0
+        if whole < min_whole:
+            print("%s: %d whole runs without a death, at least %d wanted" % (level, whole, min_whole), flush=True)
+            failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
