@@ -174,8 +174,7 @@ std::vector<std::pair<std::string, std::string>> Dungeon::changed_rooms() const 
     return out;
 }
 
-std::optional<std::string> write_whole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".saving";
+std::optional<std::string> write_whole(const std::string& path, const std::string& text, const std::string& temporary) {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return std::string(std::strerror(errno));
@@ -223,7 +222,10 @@ std::vector<std::string> Dungeon::save() {
             fs::create_directories(fs::path(dir) / floor, error);
             const std::string path = (fs::path(dir) / floor / room.file).string();
             const std::string text = level::canonical(room.text());
-            if (const auto why = write_whole(path, text)) {
+            // Beside the floors, not among a floor's rooms: a crash before the rename must not
+            // leave a file the game would read as a second room of that name.
+            const std::string temporary = (fs::path(dir) / (".saving-" + floor + "-" + room.file)).string();
+            if (const auto why = write_whole(path, text, temporary)) {
                 problems.push_back(floor + "/" + room.file + ": not saved: " + *why);
                 continue;
             }
@@ -260,7 +262,7 @@ void Dungeon::write_recovery() const {
         text += "room " + floor + " " + r.name + " " + r.file + " " + std::to_string(r.lines.size()) + "\n";
         text += r.text();
     }
-    (void)write_whole(recovery_path(), text);
+    (void)write_whole(recovery_path(), text, recovery_path() + ".saving");
 }
 
 void Dungeon::remove_recovery() const {

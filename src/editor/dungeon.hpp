@@ -71,9 +71,9 @@ public:
     static constexpr const char* RECOVERY_FILE = ".telmarch-edit-recovery";
 };
 
-// Writes `text` to `path` by a temporary file in the same folder, flushed
-// to the disk and renamed over it; the reason when it could not.
-std::optional<std::string> write_whole(const std::string& path, const std::string& text);
+// Writes `text` to `path` by the temporary file `temporary` (on the same
+// disk), flushed to the disk and renamed over it; the reason when it could not.
+std::optional<std::string> write_whole(const std::string& path, const std::string& text, const std::string& temporary);
 
 std::vector<std::string> split_lines(const std::string& text);
 

@@ -205,9 +205,9 @@ TEST(Editor, SavingWritesTheChangedRoomsOnlyAndReadsBackTheSame) {
     const Dungeon again = Dungeon::open(tree.path());
     for (const auto& [floor, rooms] : ed.dungeon.floors)
         for (const auto& [name, room] : rooms) EXPECT_EQ(again.room(floor, name)->lines, room.lines) << name;
-    // No temporary file is left beside them.
-    for (const auto& entry : std::filesystem::directory_iterator(tree.path() + "/00"))
-        EXPECT_EQ(entry.path().extension(), ".lvl") << entry.path();
+    // No temporary file is left beside them, nor beside the floors.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.path()))
+        EXPECT_TRUE(entry.is_directory() || entry.path().extension() == ".lvl") << entry.path();
 }
 
 TEST(Editor, UndoThenSaveGivesTheOriginalBytesBack) {
