@@ -8,34 +8,71 @@
 #include "harness/game_harness.hpp"
 #include "base/sprite.hpp"
 #include "platform/media.hpp"
+#include "sprites/enemy_saber.hpp"
+#include "sprites/player.hpp"
 #include "sprites/sidebar.hpp"
 
 namespace {
 
-// One whole frame (update and draw, without presenting) of the first room of
-// the game, at the given window size.
+// One whole frame (update, draw and the idle work, without presenting) of
+// the first room of the game, at the given window size, while the player
+// walks to and fro along the room: every frame moves a sprite and draws
+// again where it was and where it is.
 void BM_Frame(benchmark::State& state) {
     GameHarness harness(GameHarness::default_resource_root(),
                         {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
     harness.load();
     harness.enter_floor("00");
-    harness.step();
+    harness.hold({}, 120);
+    int frame = 0;
     for (auto _ : state) {
-        harness.step();
+        // A second right, a second left: the player stays in the room.
+        harness.step({}, {(frame++ / 60) % 2 == 0 ? KeyboardKey::Right : KeyboardKey::Left});
     }
+    state.counters["sprites"] = static_cast<double>(harness.sprites().size());
 }
 BENCHMARK(BM_Frame)->Args({800, 450})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
-// The sidebar rebuilds its picture in every frame: a copy of the background,
-// hearts and icons scaled in advance, and five freshly rendered numbers.
+// A frame of a room crowded with sabers (range(2) of them; a room holds at
+// most 2000 sprites), each hunting the player: what each enemy's queries of
+// the room's list cost, at the given window size.
+void BM_CrowdedFrame(benchmark::State& state) {
+    GameHarness harness(GameHarness::default_resource_root(),
+                        {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
+    harness.load();
+    harness.enter_floor("00");
+    // The player outlives the crowd, which would otherwise end the run at once.
+    const auto player = harness.sprites().of_class<Player>().front();
+    player->lifes = player->max_lifes = 1'000'000'000;
+    for (int i = 0; i < state.range(2); ++i) {
+        auto saber = std::make_shared<EnemySaber>();
+        saber->position = Position(1 + i % 11, 1 + (i / 11) % 7);
+        harness.sprites().append(saber);
+    }
+    harness.hold({}, 60);
+    for (auto _ : state) harness.step();
+    state.counters["sprites"] = static_cast<double>(harness.sprites().size());
+}
+BENCHMARK(BM_CrowdedFrame)
+    ->Args({800, 450, 100})
+    ->Args({800, 450, 500})
+    ->Args({800, 450, 2000})
+    ->Args({1920, 1080, 2000})
+    ->Args({3840, 2160, 500})
+    ->Unit(benchmark::kMillisecond);
+
+// The sidebar drawn anew for counters that change in every frame (a heart
+// lost and won back, a bomb laid and picked up): the copy of its strip, the
+// hearts and icons scaled in advance, and the numbers rendered.
 void BM_SideBarRender(benchmark::State& state) {
     GameHarness harness(GameHarness::default_resource_root(),
                         {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
     harness.load();
     SideBar sidebar;
-    const SideBarCounters counters{5, 1, 0, 2, 3, 12};
+    int frame = 0;
     for (auto _ : state) {
-        sidebar.render(counters);
+        const int odd = frame++ % 2;
+        sidebar.render(SideBarCounters{5 - odd, 1, 0, 2, 3 + odd, 12});
         benchmark::DoNotOptimize(sidebar.image());
     }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "base/probe_sprite.hpp"
 #include "base/sprites.hpp"
 
@@ -58,6 +62,49 @@ TEST_F(SpritesTest, RemoveTakesThatVeryObjectNotAnEqualOne) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].get(), first.get());
     EXPECT_THROW(list.remove(*second), std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+// The lists by kind are kept between queries: a query after a sprite came,
+// went, moved or changed its layer must still give what a walk through the
+// whole list gives.
+TEST_F(SpritesTest, KindQueriesFollowEveryChangeOfTheList) {
+    auto player = make("player", SpriteType::PLAYER, 5, Position(2, 2));
+    auto saber = make("saber", SpriteType::ENEMY, 3, Position(4, 4));
+    auto archer = make("archer", SpriteType::ENEMY, 6, Position(4, 4));
+    EXPECT_EQ(names(list.find_by_type(SpriteType::ENEMY)), (std::vector<std::string>{"saber", "archer"}));
+    struct Change {
+        std::string what;
+        std::function<void()> change;
+        std::vector<std::string> enemies;
+        std::vector<std::string> enemies_at_4_4;
+    };
+    const std::vector<Change> changes = {
+        {"a third comes",
+         [&] { make("shielder", SpriteType::ENEMY, 4, Position(4, 4)); },
+         {"saber", "shielder", "archer"},
+         {"saber", "shielder", "archer"}},
+        {"one steps down a row",
+         [&] { saber->z_index = 9; },
+         {"shielder", "archer", "saber"},
+         {"shielder", "archer", "saber"}},
+        {"one walks away",
+         [&] { archer->position = Position(5, 4); },
+         {"shielder", "archer", "saber"},
+         {"shielder", "saber"}},
+        {"one dies", [&] { list.remove(*saber); }, {"shielder", "archer"}, {"shielder"}},
+        {"the player goes", [&] { list.remove(*player); }, {"shielder", "archer"}, {"shielder"}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.change();
+        EXPECT_EQ(names(list.find_by_type(SpriteType::ENEMY)), change.enemies);
+        EXPECT_EQ(names(list.find_by_type_and_pos(SpriteType::ENEMY, Position(4, 4))), change.enemies_at_4_4);
+    }
+    EXPECT_TRUE(list.find_by_type(SpriteType::PLAYER).empty());
 }
 
 }  // namespace
