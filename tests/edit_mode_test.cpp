@@ -145,6 +145,8 @@ TEST(EditMode, PlayFromHereIsTheRealGameAndEscapeComesBackToTheSameEditor) {
     h.step({key(EditKey::K), key(EditKey::K), key(EditKey::B)});
     const auto lines_before = h.editor().current().lines;
     const auto cursor = std::pair(h.editor().cursor_x, h.editor().cursor_y);
+    h.wait_for_check();
+    const Picture shown_before = h.render_context->screen.copy();
     h.step({key(EditKey::F5)});
     ASSERT_TRUE(h.mode().playing());
     Game& game = *h.mode().game();
@@ -167,6 +169,9 @@ TEST(EditMode, PlayFromHereIsTheRealGameAndEscapeComesBackToTheSameEditor) {
     EXPECT_EQ(std::pair(h.editor().cursor_x, h.editor().cursor_y), cursor);
     EXPECT_EQ(h.editor().current().lines, lines_before);
     EXPECT_TRUE(h.editor().can_undo());
+    // And it looks as it did, to the pixel.
+    h.step();
+    EXPECT_EQ(h.render_context->screen.differing_pixels(shown_before), 0);
     // The played copy is gone, and the dungeon on disk was never touched by play.
     EXPECT_EQ(read(tree.path() + "/00/room01.lvl"), "BACKGROUND default\nDOOR LEFT room00\nSTAIR 6 4 01\n");
     h.step({key(EditKey::Z, true)});
