@@ -138,12 +138,18 @@ Picture MenuFontObject::image() const {
     if (state == MenuFontState::INVISIBLE) return {};
     const Look now = look();
     if (drawn_look_ == now) return drawn_;
-    Picture picture = Picture::blank(_WIDTH, _HEIGHT);
+    Picture picture = std::move(spare_);
+    if (picture && picture.width() == _WIDTH && picture.height() == _HEIGHT) {
+        picture.fill({0, 0, 0, 0});
+    } else {
+        picture = Picture::blank(_WIDTH, _HEIGHT);
+    }
     const std::vector<std::optional<int>> positions = glyph_positions();
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (positions[i]) picture.draw(sprite_class().picture(glyph_key(text[i])), *positions[i], 0);
     }
     drawn_look_ = now;
+    spare_ = std::move(drawn_);
     drawn_ = picture;
     return picture;
 }

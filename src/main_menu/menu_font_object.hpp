@@ -83,4 +83,8 @@ private:
     Look look() const;
     mutable std::optional<Look> drawn_look_;
     mutable Picture drawn_;
+    // The picture drawn before drawn_: the screen no longer holds it, so the
+    // next look is drawn over it in place instead of into a fresh picture as
+    // wide as the menu in every frame of a flight.
+    mutable Picture spare_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -313,6 +315,27 @@ TEST_F(MenuLabelInWindow, ALabelAtRestKeepsItsPictureUntilSomethingMoves) {
     EXPECT_TRUE(other.image().is(renamed));
     other.text = "EASY";
     EXPECT_FALSE(other.image().is(renamed));
+}
+
+// A flight draws each frame over the picture of the frame before last,
+// which the screen no longer holds, instead of into a fresh picture as wide
+// as the menu: two pictures in turn, each with the pixels of one drawn afresh.
+TEST_F(MenuLabelInWindow, AFlightDrawsIntoTwoPicturesInTurn) {
+    MenuFontObject label("EASY", {160, 150}, true);
+    label.blend_out();
+    Picture shown = label.image();
+    std::set<const void*> pictures{shown.identity()};
+    for (int frame = 0; frame < 40; ++frame) {
+        advance(label, 16);
+        shown = label.image();  // the screen holds the last frame's picture only
+        if (!shown) break;      // flown out
+        pictures.insert(shown.identity());
+        MenuFontObject afresh("EASY", {160, 150}, true);
+        afresh.state = label.state;
+        afresh.animation_t = label.animation_t;
+        EXPECT_EQ(afresh.image().differing_pixels(shown), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(pictures.size(), 2u);
 }
 
 }  // namespace
