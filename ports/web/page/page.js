@@ -146,7 +146,6 @@
   // as that key would (telmarch_page_key, src/platform/web/page.cpp), by its
   // SDL scancode, the key's USB usage number; every rule stays the game's.
   const KEY = {up: 82, down: 81, left: 80, right: 79, attack: 44, swap: 8, bomb: 20, quit: 41};
-  const touchLayer = document.getElementById('touch');
   const dpad = document.getElementById('dpad');
   const quitButton = document.getElementById('quit');
   const quitAsk = document.getElementById('quit-ask');
@@ -264,23 +263,25 @@
     sendKey(KEY.quit, false);
   });
 
-  // The picture and the controls for the page's shape: on a touch screen held
-  // upright the picture at the top at full width and the controls below it;
-  // held sideways the picture in the middle and the controls in the bars
-  // beside it, reaching over the picture only as far as a thumb needs.
+  // The picture and the controls for the page's shape, on a touch screen:
+  // where the 16:9 picture leaves more room below than beside it (a phone
+  // held upright, a 4:3 tablet) the picture at the top at full width and the
+  // controls below it; otherwise (a phone held sideways) the picture in the
+  // middle and the controls in the bars beside it, reaching over the picture
+  // only as far as a thumb needs.
   function placeControls() {
     const width = window.innerWidth;
     const height = window.innerHeight;
-    const upright = height > width;
-    body.dataset.shape = upright ? 'upright' : 'sideways';
-    if (body.dataset.touch !== 'on') return;
     const picture = pictureBox();
+    const below = height - picture.height >= width - picture.width;
+    body.dataset.room = below ? 'below' : 'beside';
+    if (body.dataset.touch !== 'on') return;
     const place = function (element, x, y, size) {
       element.style.left = Math.round(x - size / 2) + 'px';
       element.style.top = Math.round(y - size / 2) + 'px';
       element.style.setProperty('--size', Math.round(size) + 'px');
     };
-    if (upright) {
+    if (below) {
       // The room below the picture; the thumbs rest in its lower part.
       const top = picture.height;
       const room = height - top;
