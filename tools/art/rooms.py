@@ -265,6 +265,9 @@ def pictures(A):
     c = base.copy()
     sign(A, c, ["[E] SWAP", "SWORD / BOW"], 1.05, 2.05, 3.9, 1.5)
     sign(A, c, ["[SPACE]", "SHOOT. ARROWS", "FLY OVER", "STONES"], 1.05, 5.0, 3.9, 2.9)
+    # beside the tower's movable back: what the archer drops on its tower is
+    # fetched by pushing the marked stone aside
+    sign(A, c, ["ITS DROP IS YOURS:", "PUSH THE MARKED", "STONE ASIDE"], 6.05, 6.05, 5.9, 1.9)
     out["lesson_bow"] = c
     c = base.copy()
     sign(A, c, ["[Q]", "LAY A BOMB", "BY CRACKED", "STONES, THEN", "STAND CLEAR!"], 1.05, 2.1, 3.9, 3.8)
