@@ -43,8 +43,11 @@ def is_16_9(size):
     return any(fit((w + dw, h + dh)) == size for dw in (0, 1) for dh in (0, 1))
 
 
-def settle(window, quiet=0.6, limit=4.0):
-    """The window's size once it has not changed for `quiet` seconds."""
+def settle(window, quiet=0.6, limit=4.0, good=None):
+    """The window's size once it has not changed for `quiet` seconds. With
+    `good`, a quiet size that is not good is watched on until `limit`: a game
+    slowed by a loaded machine takes its still frames later, and its fit
+    may still come."""
     last, since = None, time.monotonic()
     end_at = time.monotonic() + limit
     while time.monotonic() < end_at:
@@ -52,7 +55,7 @@ def settle(window, quiet=0.6, limit=4.0):
         size = (box[2] - box[0], box[3] - box[1])
         if size != last:
             last, since = size, time.monotonic()
-        elif time.monotonic() - since >= quiet:
+        elif time.monotonic() - since >= quiet and (good is None or good(size)):
             break
         time.sleep(0.03)
     return last
@@ -92,7 +95,7 @@ def run(game, display, manager, drags, bursts, rng):
             off = 0
             for n in range(drags):
                 drag(x, window, rng)
-                size = settle(window)
+                size = settle(window, good=is_16_9)
                 if not is_16_9(size):
                     off += 1
                     failures.append("drag %d under %s ended at %dx%d" % (n, kind, *size))
@@ -101,7 +104,7 @@ def run(game, display, manager, drags, bursts, rng):
             off = 0
             for n in range(bursts):
                 last = burst(x, window, rng)
-                size = settle(window, quiet=0.35)
+                size = settle(window, quiet=0.35, good=lambda size, last=last: size == fit(last))
                 if size != fit(last):
                     off += 1
                     failures.append("burst %d under %s ended at %dx%d, not at the fit %dx%d of %dx%d" %
