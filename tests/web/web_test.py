@@ -1106,6 +1106,71 @@ def offline_session(checks, site_dir, native, out):
         site.close()
 
 
+# The player's options as the page hands them to the game: its command line
+# (ports/README.md, "The player's options in a page").
+WATCH_COMMAND_LINE = '''(() => {
+  const callMain = Module.callMain;
+  Module.callMain = function (line) {
+    window.telmarchLine = line.slice();
+    return callMain.call(this, line);
+  };
+  return true;
+})()'''
+
+
+def options_session(checks, site, out):
+    """The options panel on the start screen: choosing in it starts nothing,
+    the choice is kept for the next visit and handed to the game as its
+    command line, and the game plays with it."""
+    browser = cdp.Browser(800, 450)
+    try:
+        browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1, mobile=False)
+        browser.navigate(site.url + 'index.html')
+        browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+        summary = browser.evaluate("(() => { const r = document.querySelector('#options summary')"
+                                   ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        browser.click(*summary)
+        browser.pump(0.3)
+        opened = browser.evaluate("document.getElementById('options').open && document.body.dataset.state === 'ready'")
+        browser.evaluate('''(() => {
+          const change = (id, set) => { const e = document.getElementById(id); set(e);
+                                        e.dispatchEvent(new Event('change', {bubbles: true})); };
+          change('option-speed', e => { e.value = '50'; });
+          change('option-keys', e => { e.value = 'right-hand'; });
+          change('option-calm', e => { e.checked = true; });
+          return true;
+        })()''')
+        browser.screenshot(out / 'options.png')
+        checks.check('the options open on the start screen without starting the game', opened)
+
+        browser.navigate(site.url + 'index.html')
+        browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+        kept = browser.evaluate("[document.getElementById('option-speed').value, "
+                                "document.getElementById('option-keys').value, "
+                                "document.getElementById('option-calm').checked]")
+        checks.check('the options chosen are kept for the next visit', kept == ['50', 'right-hand', True], str(kept))
+        browser.evaluate(WATCH_COMMAND_LINE)
+        browser.click(*browser.evaluate("(() => { const r = document.getElementById('start').getBoundingClientRect();"
+                                        " return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
+        playing = browser.wait_for("document.body.dataset.state === 'playing'", 10)
+        line = browser.evaluate('window.telmarchLine || null')
+        checks.check('the game starts with them as its command line',
+                     playing and line == ['--speed', '50', '--calm-flashes', '--keys', 'right-hand'], str(line))
+        browser.pump(3)
+        browser.press(*SPACE)  # EASY: Space attacks and chooses in the right hand's keys too
+        browser.pump(3)
+        start = player_tile(canvas_picture(browser))
+        browser.press('l', 'KeyL', 76, hold=0.2)
+        browser.pump(0.8)
+        walked = player_tile(canvas_picture(browser))
+        checks.check('and plays with them: L, the right hand\'s right, walks the player right',
+                     start == (2, 6) and walked == (3, 6), f'player at {start}, then {walked}')
+        errors = browser.errors()
+        checks.check('no error on the console with the options', not errors, '; '.join(errors[:5]))
+    finally:
+        browser.close()
+
+
 def fullscreen_button(browser):
     return browser.evaluate("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
@@ -1231,6 +1296,8 @@ PAGE_PLANTS = {
     # The page is laid out once, never again when the phone turns.
     'turn': ('page.js', "window.addEventListener('resize', function () {",
              "window.addEventListener('resize-never', function () {", 'touch'),
+    # The options chosen never reach the game.
+    'no-options': ('page.js', 'Module.callMain(commandLine());', 'Module.callMain([]);', 'options'),
     # The worker keeps nothing.
     'no-cache': ('sw.js', 'return cache.addAll(FILES.map(', 'return Promise.resolve(FILES.map(', 'offline'),
 }
@@ -1248,13 +1315,20 @@ def planted_page_session(checks, site_dir, native, out, fault, routes):
         (copy / name).write_text(text.replace(sound, faulty))
         if session == 'touch':
             touch_session(checks, copy, out, routes)
+        elif session == 'options':
+            site = cdp.Site(copy)
+            try:
+                options_session(checks, site, out)
+            finally:
+                site.close()
         else:
             offline_session(checks, copy, native, out)
     finally:
         shutil.rmtree(copy, ignore_errors=True)
 
 
-SESSIONS = ('main', 'gamepad', 'no-sound', 'oracle', 'player', 'touch', 'offline', 'broken-download', 'file')
+SESSIONS = ('main', 'gamepad', 'no-sound', 'options', 'oracle', 'player', 'touch', 'offline', 'broken-download',
+            'file')
 
 
 def main():
@@ -1287,6 +1361,8 @@ def main():
             gamepad_session(checks, site, args.out)
         if 'no-sound' in args.only:
             no_sound_session(checks, site, args.out)
+        if 'options' in args.only:
+            options_session(checks, site, args.out)
         if 'oracle' in args.only:
             oracle_session(checks, site, args.out, solver_routes(args.routes))
     finally:

@@ -23,6 +23,7 @@
   // A message, and under it the lines to type when there is something to type.
   function showMessage(text, lines) {
     start.hidden = true;
+    document.getElementById('options').hidden = true;
     document.getElementById('loading').hidden = true;
     message.hidden = false;
     message.textContent = text;
@@ -114,6 +115,49 @@
     }
   }
 
+  // The options for players who need them (ports/README.md, "The player's
+  // options in a page"), kept between visits. The game takes them as its
+  // command line when it starts; 100 % speed and the usual keys are what
+  // it does without.
+  const options = document.getElementById('options');
+  const speedChoice = document.getElementById('option-speed');
+  const keysChoice = document.getElementById('option-keys');
+  const calmChoice = document.getElementById('option-calm');
+  const OPTIONS_KEPT = 'telmarch.options';
+  function keptOptions() {
+    try {
+      return JSON.parse(localStorage.getItem(OPTIONS_KEPT)) || {};
+    } catch (error) {
+      return {};  // storage switched off, or something else stored there
+    }
+  }
+  function chosen(select, value) {
+    if (Array.prototype.some.call(select.options, function (option) { return option.value === value; })) {
+      select.value = value;
+    }
+  }
+  (function () {
+    const kept = keptOptions();
+    chosen(speedChoice, String(kept.speed || '100'));
+    chosen(keysChoice, kept.keys || '');
+    calmChoice.checked = kept.calm === true;
+  }());
+  options.addEventListener('change', function () {
+    try {
+      localStorage.setItem(OPTIONS_KEPT, JSON.stringify(
+        {speed: speedChoice.value, keys: keysChoice.value, calm: calmChoice.checked}));
+    } catch (error) {
+      // Not kept: the choice still holds for this visit.
+    }
+  });
+  function commandLine() {
+    const line = [];
+    if (speedChoice.value !== '100') line.push('--speed', speedChoice.value);
+    if (calmChoice.checked) line.push('--calm-flashes');
+    if (keysChoice.value) line.push('--keys', keysChoice.value);
+    return line;
+  }
+
   const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Spacebar',
                              'PageUp', 'PageDown', 'Home', 'End']);
   // Captured before the game's own listener: fullscreen is the page's (the
@@ -126,7 +170,7 @@
       if (!event.repeat) toggleFullscreen();
       return;
     }
-    if (NO_SCROLL.has(event.key)) event.preventDefault();
+    if (NO_SCROLL.has(event.key) && !options.contains(event.target)) event.preventDefault();
     // A player at the keys needs no controls on the screen.
     if (event.isTrusted && !quitAsk.contains(event.target)) showTouch(false);
     // The game uses no function key and no shortcut; the browser's own
@@ -347,9 +391,7 @@
     setState('playing');
     canvas.focus();
     const noSound = whyNoSound();
-    // The player's options (docs/phone.md, "The options panel") will be
-    // handed over here once the game takes them.
-    Module.callMain([]);
+    Module.callMain(commandLine());
     if (body.dataset.state !== 'playing') return;
     if (noSound) noteSound('No sound: ' + noSound + '. The game plays silently.');
     layout();
@@ -357,6 +399,8 @@
   }
   function play(event) {
     if (started || body.dataset.state !== 'ready') return;
+    // Choosing an option starts nothing.
+    if (options.contains(event.target)) return;
     if (event.type === 'keydown' && ['Shift', 'Control', 'Alt', 'Meta', 'F11'].includes(event.key)) return;
     event.preventDefault();
     begin();
@@ -439,6 +483,7 @@
       document.getElementById('loading').hidden = true;
       if (body.dataset.touch === 'on') start.textContent = 'Tap to play';
       start.hidden = false;
+      options.hidden = false;
       setState('ready');
     },
     onAbort: function (what) {
