@@ -239,6 +239,8 @@ void EditMode::cycle(std::vector<std::string>& names, int by, bool background) {
 }
 
 void EditMode::paint(int x, int y, int button) {
+    if (painted_ == std::pair{x, y}) return;
+    painted_ = {x, y};
     editor_->cursor_x = x;
     editor_->cursor_y = y;
     button == 3 ? editor_->remove(x, y) : editor_->place(x, y);
@@ -268,6 +270,7 @@ void EditMode::mouse(const EditEvent& e) {
             // A drag is one edit: one undo takes the whole stroke back.
             editor_->begin_stroke();
             painting_ = true;
+            painted_ = {-1, -1};
             paint_button_ = e.button;
             paint(hit.x, hit.y, e.button);
             break;

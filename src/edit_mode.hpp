@@ -65,6 +65,8 @@ private:
     void follow_check();
     bool painting_ = false;
     int paint_button_ = 0;
+    // The tile a stroke last painted: a drag within one tile paints it once.
+    std::pair<int, int> painted_{-1, -1};
 
     void handle(const EditEvent& event);
     void key(const EditEvent& event);

@@ -63,7 +63,8 @@ TEST(EditMode, PlaceRemovePaintUndoRedoAddARoomAndSave) {
     const auto [x1, y1] = h.tile_point(3, 6);
     const auto [x2, y2] = h.tile_point(4, 6);
     h.step({EditEvent::mouse(K::MouseDown, x0, y0, 1), EditEvent::mouse(K::MouseMove, x1, y1),
-            EditEvent::mouse(K::MouseMove, x2, y2), EditEvent::mouse(K::MouseUp, x2, y2, 1)});
+            EditEvent::mouse(K::MouseMove, x1 + 1, y1), EditEvent::mouse(K::MouseMove, x2, y2),
+            EditEvent::mouse(K::MouseUp, x2, y2, 1)});
     for (const char* stone : {"ENTITY STONE 2 6", "ENTITY STONE 3 6", "ENTITY STONE 4 6"})
         EXPECT_TRUE(has(lines(), stone)) << stone;
     // A right click removes one; Ctrl+Z puts it back, a second takes the whole drag.

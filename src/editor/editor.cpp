@@ -283,9 +283,17 @@ bool Editor::place_door(int x, int y, const Kind& kind) {
         return false;
     }
     const std::string target = room_at(place->first + s.out.x, place->second + s.out.y);
+    // A locked door placed on a locked door wants one key more (up to 9, then 1 again).
+    int keys = kind.count;
+    if (kind.keyword == "DOOR" && kind.count > 0) {
+        for (const std::string& l : current().lines)
+            if (const auto d = describe(l); d && d->keyword == RoomLine::Keyword::DOOR && d->word == *side &&
+                                            d->target == target && d->key_count > 0)
+                keys = d->key_count % 9 + 1;
+    }
     const auto door_line = [&](const std::string& on_side, const std::string& to) {
         std::string line = kind.keyword + " " + on_side + " " + to;
-        if (kind.count > 0) line += " " + std::to_string(kind.count);
+        if (keys > 0) line += " " + std::to_string(keys);
         return line;
     };
     const std::string here = door_line(*side, target);

@@ -8,7 +8,7 @@ const std::vector<Kind>& palette() {
         {"ENTITY", "BREAKABLE", 0, "cracked stone"},
         {"ENTITY", "MOVEABLE", 0, "movable stone"},
         {"DOOR", "", 0, "open door"},
-        {"DOOR", "", 1, "locked door (1 key)"},
+        {"DOOR", "", 1, "locked door (again: +1 key)"},
         {"BOSSDOOR", "", 1, "boss door"},
         {"STAIR", "", 0, "stair down"},
         {"STAIR", "", 1, "stair out (exit)"},

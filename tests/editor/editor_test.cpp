@@ -176,14 +176,19 @@ TEST(Editor, ADoorPlacedOrRemovedTakesItsPartnerAlong) {
     TempTree tree;
     write_small_dungeon(tree);
     Editor ed(Dungeon::open(tree.path()));
-    ed.chosen = index_of("locked door (1 key)");
+    ed.chosen = index_of("locked door (again: +1 key)");
     ASSERT_TRUE(ed.place(12, 4));
     EXPECT_TRUE(has_line(ed, "DOOR RIGHT room01 1"));
     const auto& right = ed.dungeon.room("00", "room01")->lines;
     EXPECT_NE(std::find(right.begin(), right.end(), "DOOR LEFT room00 1"), right.end());
-    ASSERT_TRUE(ed.remove(12, 3));
+    // Placed again, it wants one key more, on both sides.
+    ASSERT_TRUE(ed.place(12, 4));
+    EXPECT_TRUE(has_line(ed, "DOOR RIGHT room01 2"));
+    EXPECT_NE(std::find(right.begin(), right.end(), "DOOR LEFT room00 2"), right.end());
     EXPECT_FALSE(has_line(ed, "DOOR RIGHT room01 1"));
-    EXPECT_EQ(std::find(right.begin(), right.end(), "DOOR LEFT room00 1"), right.end());
+    ASSERT_TRUE(ed.remove(12, 3));
+    EXPECT_FALSE(has_line(ed, "DOOR RIGHT room01 2"));
+    EXPECT_EQ(std::find(right.begin(), right.end(), "DOOR LEFT room00 2"), right.end());
 }
 
 TEST(Editor, SavingWritesTheChangedRoomsOnlyAndReadsBackTheSame) {
