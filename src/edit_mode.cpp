@@ -305,6 +305,7 @@ bool EditMode::play_from_here() {
     dungeon_dir_before_ = res::DUNGEON_DIR;
     res::LEVEL_DIR = play_dir_ + "/";
     game_ = std::make_unique<Game>(render_context_, game_input_, clock_);
+    game_->speed = speed;
     game_->load();
     game_->set_floor(ed.floor);
     if (game_->current_floor == nullptr || game_->current_floor->menu) {
@@ -335,9 +336,11 @@ void EditMode::end_play() {
     Sprite::_update_render_context(view_.layout().viewport());
 }
 
-int run_editor(RenderContext& render_context, InputBackend& game_input, FrameClock& clock, const std::string& dir) {
+int run_editor(RenderContext& render_context, InputBackend& game_input, FrameClock& clock, const std::string& dir,
+               const Game& options) {
     SdlEditInput input;
     EditMode mode(render_context, input, game_input, clock, dir);
+    mode.speed = options.speed;
     while (mode.running) mode.step();
     return 0;
 }

@@ -36,6 +36,8 @@ public:
     editor::View& view() { return view_; }
     // Whether the level rules are still looking at the last edit.
     bool checking() const { return check_.valid() || editor_->needs_check; }
+    // The game's speed for play from here, as the command line chose it.
+    GameSpeed speed;
     bool help = false;
     // What the editor asks before it goes on (unsaved changes, a recovery copy); empty when nothing.
     std::vector<std::string> dialog;
@@ -78,4 +80,6 @@ private:
 };
 
 // Runs the editor in the window until it is left; returns the exit status.
-int run_editor(RenderContext& render_context, InputBackend& game_input, FrameClock& clock, const std::string& dir);
+// Play from here takes the player's options (the game's speed) from `options`.
+int run_editor(RenderContext& render_context, InputBackend& game_input, FrameClock& clock, const std::string& dir,
+               const Game& options);

@@ -203,7 +203,7 @@ int Telmarch20::run_game() {
     // failure in play) ends it with one line that names it and status 1.
     try {
         if (!initialize()) return 1;
-        if (!edit_dir.empty()) return run_editor(*render_context, *input_, *clock_, edit_dir);
+        if (!edit_dir.empty()) return run_editor(*render_context, *input_, *clock_, edit_dir, *game);
         if (writer_ || replay_input_ || timer) {
             const int status = play_watched();
             if (status != 0) return status;

@@ -148,9 +148,12 @@ TEST(EditMode, PlayFromHereIsTheRealGameAndEscapeComesBackToTheSameEditor) {
     const auto cursor = std::pair(h.editor().cursor_x, h.editor().cursor_y);
     h.wait_for_check();
     const Picture shown_before = h.render_context->screen.copy();
+    // At the player's speed, as --speed chose it.
+    h.mode().speed = GameSpeed(75);
     h.step({key(EditKey::F5)});
     ASSERT_TRUE(h.mode().playing());
     Game& game = *h.mode().game();
+    EXPECT_EQ(game.speed.percent(), 75);
     EXPECT_EQ(game.current_floor->name, "00");
     EXPECT_EQ(game.current_room->name, "room01");
     const auto players = game.current_room->sprites->find_by_type(SpriteType::PLAYER);
