@@ -6,6 +6,7 @@
 
 #include "build_info.hpp"
 #include "command_line.hpp"
+#include "editor/palette.hpp"
 
 namespace {
 
@@ -172,6 +173,46 @@ INSTANTIATE_TEST_SUITE_P(
         DungeonCase{{"--dungeon", ""}, "", "--dungeon needs the name of a folder"},
         DungeonCase{{"--dungeon", "d", "--record", "a.rep"}, "d", "--dungeon cannot go with --record or --replay"},
         DungeonCase{{"--replay", "a.rep", "--dungeon", "d"}, "d", "--dungeon cannot go with --record or --replay"}));
+
+}  // namespace
+
+namespace {
+
+struct EditCase {
+    std::vector<std::string> arguments;
+    std::string edit;
+    std::string problem;  // empty: the editor opens
+};
+
+class EditOption : public ::testing::TestWithParam<EditCase> {};
+
+// The editor opens a folder of floors on its own: not with a recorded run,
+// nor with a dungeon to play.
+TEST_P(EditOption, NamesTheFolderAndGoesAlone) {
+    const EditCase& c = GetParam();
+    const CommandLine line = parse_command_line(c.arguments);
+    EXPECT_EQ(line.action, c.problem.empty() ? Action::Play : Action::Refuse);
+    EXPECT_EQ(line.edit, c.edit);
+    EXPECT_EQ(line.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, EditOption,
+    ::testing::Values(
+        EditCase{{"--edit", "my floors"}, "my floors", ""}, EditCase{{"--fullscreen", "--edit", "d"}, "d", ""},
+        EditCase{{}, "", ""}, EditCase{{"--edit"}, "", "--edit needs the name of a folder"},
+        EditCase{{"--edit", ""}, "", "--edit needs the name of a folder"},
+        EditCase{{"--edit", "d", "--record", "a.rep"}, "d", "--edit cannot go with --record, --replay or --dungeon"},
+        EditCase{{"--dungeon", "a", "--edit", "d"}, "d", "--edit cannot go with --record, --replay or --dungeon"}));
+
+// --help lists the editor's keys as its help overlay does.
+TEST(EditOption, HelpListsTheEditorsKeys) {
+    std::ostringstream out;
+    ASSERT_EQ(answer_command_line(parse_command_line({"--help"}), out), 0);
+    for (const std::string& shortcut : editor::shortcuts())
+        EXPECT_NE(out.str().find(shortcut), std::string::npos) << shortcut;
+    EXPECT_EQ(out.str().find("@EDITOR_KEYS@"), std::string::npos);
+}
 
 }  // namespace
 
