@@ -46,7 +46,12 @@ EditMode::EditMode(RenderContext& render_context, EditInput& edit_input, InputBa
     names_in(res::SOUND_DIR, "", ".ogg", tracks);
     names_in(dir + "/sound", "", ".ogg", tracks);
     // Said before the first edit, and until a save succeeds: no edit is made in the belief it can be kept.
-    if (const auto why = editor_->dungeon.unwritable()) editor_->warning = *why;
+    if (const auto why = editor_->dungeon.unwritable()) {
+        editor_->warning = *why;
+    } else if (!editor_->dungeon.left_alone.empty()) {
+        editor_->message = "folder '" + editor_->dungeon.left_alone.front() +
+                           "' is left as it is: a floor's name is letters, digits, _ and - only";
+    }
     if (fs::exists(editor_->dungeon.recovery_path(), error)) {
         asking_ = Asking::Recovery;
         dialog = {"A recovery copy of unsaved edits to this dungeon was found.", "R: restore it   D: discard it"};

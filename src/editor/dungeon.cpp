@@ -124,7 +124,11 @@ Dungeon Dungeon::open(const std::string& dir) {
     std::vector<std::string> floor_names;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || level::is_dungeon_data_folder(name) || !is_safe_name(name)) continue;
+        if (!entry.is_directory() || level::is_dungeon_data_folder(name)) continue;
+        if (!is_safe_name(name)) {
+            dungeon.left_alone.push_back(name);
+            continue;
+        }
         floor_names.push_back(name);
     }
     for (const std::string& floor : floor_names) {

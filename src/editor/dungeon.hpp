@@ -47,6 +47,9 @@ public:
     std::string dir;
     // Floor name to its rooms, by room name.
     std::map<std::string, std::map<std::string, RoomFile>> floors;
+    // Folders below `dir` whose names the editor does not write (blanks, dots,
+    // letters beyond ASCII): left as they are, and said.
+    std::vector<std::string> left_alone;
 
     RoomFile* room(const std::string& floor, const std::string& name);
     const RoomFile* room(const std::string& floor, const std::string& name) const;

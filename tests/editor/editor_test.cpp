@@ -286,6 +286,15 @@ TEST(Editor, NamesThatWouldLeaveTheDungeonAreRefused) {
     for (const Case& c : cases) EXPECT_EQ(editor::is_safe_name(c.name), c.safe) << c.name;
 }
 
+TEST(Editor, AFloorFolderWhoseNameItDoesNotWriteIsLeftAloneAndNamed) {
+    TempTree tree;
+    write_small_dungeon(tree);
+    tree.write("my floor/room00.lvl", "BACKGROUND default\n");
+    const Dungeon opened = Dungeon::open(tree.path());
+    EXPECT_EQ(opened.floors.count("my floor"), 0u);
+    EXPECT_EQ(opened.left_alone, std::vector<std::string>{"my floor"});
+}
+
 TEST(Editor, ANameFromTheRecoveryCopyThatLeavesTheDungeonIsNotRestored) {
     TempTree tree;
     write_small_dungeon(tree);
