@@ -14,9 +14,19 @@ program took the size event from SDL to its first present at that size; what
 comes before is the window system's. It prints min and median over the runs
 and each ratio to the floor.
 
-usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR] [--first-room]
+The walk (--walk REPLAY, also part of every full run with the golden run
+tests/data/replays/lessons.rep): the game plays a recorded run back in its
+window (menu, first room, doors, a stair to the next floor, the first
+sword, bow and bomb fights), resized to 800x450, 1920x1080 and 3840x2160 as
+it starts, and the script takes the longest time between two presents and
+the most process CPU time between two presents from a second after the
+resize to the end, and how many frames went over 20 ms (wall) and 16.7 ms
+(CPU).
+
+usage: run.py BUILD_DIR [RUNS] [GAME_BUILD_DIR] [--first-room] [--walk REPLAY]
 (GAME_BUILD_DIR: another build of the game to measure against the same floor;
---first-room: only the longest frame from the choice to the first room)
+--first-room: only the longest frame from the choice to the first room;
+--walk REPLAY: only the walk, played from REPLAY)
 """
 import argparse
 import contextlib
@@ -40,6 +50,7 @@ MEASURE_SECONDS = 2.0
 FIRST_ROOM_SIZES = [(800, 450), (1920, 1080)]
 FIRST_ROOM_SECONDS = 1.2
 DISPLAY = os.environ.get("BENCH_DISPLAY", ":93")
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SERVER = xgame.XServer(DISPLAY, "3840x2200x24")
 
 
@@ -165,6 +176,48 @@ def first_room_run(command, workdir, probe_lib, size):
             f"  most CPU in a frame ms {size[0]}x{size[1]}": most_cpu / 1e6}
 
 
+WALK_SIZES = [(800, 450), (1920, 1080), (3840, 2160)]
+WALK_SETTLE_NS = 1_000_000_000
+
+
+def walk_run(command, workdir, probe_lib, size, replay):
+    """The longest frames of a recorded run played back in the window at
+    `size`: wall time and process CPU time between two presents, from a
+    second after the resize to the end of the run."""
+    log = f"/tmp/bench_real_{os.getpid()}_walk.log"
+    if os.path.exists(log):
+        os.remove(log)
+    proc = SERVER.run(command + ["--replay", os.path.abspath(replay)], cwd=workdir,
+                      env={"LD_PRELOAD": probe_lib, "PRESENT_PROBE_LOG": log})
+    probe = Probe(log)
+    try:
+        probe.wait(lambda r: True)
+        start = probe.lines()[0][0]
+        if size != (800, 450):
+            window = SERVER.find_window(pid=proc.pid, process=proc, timeout=4.0).id
+            resize(window, probe, size)
+        since = probe.lines()[-1][0] + WALK_SETTLE_NS
+        proc.wait(timeout=900)
+        rows = probe.lines()
+    finally:
+        xgame.end(proc)
+        if os.path.exists(log):
+            os.remove(log)
+    pairs = [(a, b) for a, b in zip(rows, rows[1:]) if a[0] >= since]
+    if any((b[1], b[2]) != size for _, b in pairs):
+        raise RuntimeError(f"a present of the walk was not at {size[0]}x{size[1]}")
+    wall = [((b[0] - a[0]) / 1e6, (b[0] - start) / 1e9) for a, b in pairs]
+    cpu = [((b[3] - a[3]) / 1e6, (b[0] - start) / 1e9) for a, b in pairs]
+    name = f"{size[0]}x{size[1]}"
+    worst = ", ".join(f"{ms:.1f} ms at {t:.1f} s" for ms, t in sorted(wall)[-3:][::-1])
+    worst_cpu = ", ".join(f"{ms:.1f} ms at {t:.1f} s" for ms, t in sorted(cpu)[-3:][::-1])
+    print(f"  walk {name}: {len(pairs)} frames; longest (wall) {worst}; most CPU {worst_cpu}", file=sys.stderr)
+    return {f"walk longest frame ms {name}": max(wall)[0],
+            f"  walk most CPU in a frame ms {name}": max(cpu)[0],
+            f"  walk frames over 20 ms {name}": sum(1 for ms, _ in wall if ms > 20.0),
+            f"  walk frames over 16.7 ms CPU {name}": sum(1 for ms, _ in cpu if ms > 16.7)}
+
+
 def resize(window, probe, size):
     """Milliseconds from the request to the first present at the new size, and
     the program's own part of them: from the moment it took the size event."""
@@ -211,6 +264,8 @@ def main(argv):
     parser.add_argument("game_build", nargs="?", help="another build of the game to measure against the same floor")
     parser.add_argument("--first-room", action="store_true",
                         help="measure only the longest frame from the choice to the first room")
+    parser.add_argument("--walk", metavar="REPLAY",
+                        help="measure only the longest frames of the recorded run REPLAY played in the window")
     args = parser.parse_args(argv)
     build = os.path.abspath(args.build)
     runs = args.runs
@@ -224,13 +279,18 @@ def main(argv):
         results = {"game": [], "floor": []}
         for run in range(runs):
             for name, command, is_game in programs:
-                if args.first_room and not is_game:
+                only_some = args.first_room or args.walk
+                if only_some and not is_game:
                     continue
                 workdir = os.path.dirname(command[0])
-                result = {} if args.first_room else one_run(name, command, workdir, probe_lib, is_game)
-                if is_game:
+                result = {} if only_some else one_run(name, command, workdir, probe_lib, is_game)
+                if is_game and not args.walk:
                     for size in FIRST_ROOM_SIZES:
                         result.update(first_room_run(command, workdir, probe_lib, size))
+                if is_game and not args.first_room:
+                    replay = args.walk or os.path.join(REPO, "tests/data/replays/lessons.rep")
+                    for size in WALK_SIZES:
+                        result.update(walk_run(command, workdir, probe_lib, size, replay))
                 if result:
                     results[name].append(result)
                 print(f"run {run + 1}/{runs} {name} done", file=sys.stderr)
@@ -247,7 +307,7 @@ def report(results, runs):
         floor = [r[key] for r in results["floor"] if key in r]
         gmin, gmed = min(game), statistics.median(game)
         line = f"{key:40} {gmin:9.2f} {gmed:9.2f}"
-        if key.startswith("longest frame") or key.startswith("  most CPU"):
+        if key.startswith("longest frame") or key.startswith("  most CPU") or key.lstrip().startswith("walk"):
             line += f" {'':9} {'':9} {'':6} max {max(game):.2f}"
         elif floor:
             fmin, fmed = min(floor), statistics.median(floor)
