@@ -141,10 +141,19 @@ void Editor::apply(const Edit& edit, bool forward) {
             dungeon.floors[c.floor].emplace(c.name, std::move(back));
         }
     }
-    // Undoing a new room leaves the room it was made from.
-    if (!dungeon.room(floor, room)) {
-        for (const Change& c : edit)
-            if (dungeon.room(c.floor, c.name)) go_to(c.floor, c.name);
+    // The designer sees what was undone: the editor goes to a room the edit
+    // changed, unless it shows one already (undoing a new room leaves the
+    // room it was made from).
+    const bool shown = std::any_of(edit.begin(), edit.end(), [&](const Change& c) {
+        return c.floor == floor && c.name == room && dungeon.room(c.floor, c.name);
+    });
+    if (!shown) {
+        for (const Change& c : edit) {
+            if (dungeon.room(c.floor, c.name)) {
+                go_to(c.floor, c.name);
+                break;
+            }
+        }
         if (!dungeon.room(floor, room)) go_to(floor, first_room(dungeon.floors[floor]));
     }
     ++revision;

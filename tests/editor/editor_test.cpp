@@ -139,6 +139,21 @@ TEST(Editor, UndoAndRedoWithoutLimit) {
     EXPECT_FALSE(ed.redo());
 }
 
+TEST(Editor, UndoAndRedoGoToTheRoomTheyChange) {
+    TempTree tree;
+    write_small_dungeon(tree);
+    Editor ed(Dungeon::open(tree.path()));
+    ed.chosen = index_of("stone");
+    ASSERT_TRUE(ed.place(8, 2));
+    ed.go_to("01", "room01");
+    ASSERT_TRUE(ed.undo());
+    EXPECT_EQ(std::pair(ed.floor, ed.room), std::pair(std::string("00"), std::string("room00")));
+    ed.go_to("00", "room01");
+    ASSERT_TRUE(ed.redo());
+    EXPECT_EQ(ed.room, "room00");
+    EXPECT_TRUE(has_line(ed, "ENTITY STONE 8 2"));
+}
+
 TEST(Editor, AStrokeIsOneEdit) {
     TempTree tree;
     write_small_dungeon(tree);
