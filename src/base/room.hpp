@@ -17,10 +17,9 @@ public:
     // that name. With neither, throws "This rooms has no path or name".
     explicit Room(const std::optional<std::string>& path, const std::optional<std::string>& name = std::nullopt);
 
-    // Room files beyond this size are no room files; the level loader skips them.
-    static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
-    // Sprite lines beyond this many are left out (and counted in one line).
-    static constexpr std::size_t MAX_SPRITES = 2000;
+    // The room file limits, as the level rules and a shared floor see them too.
+    static constexpr std::size_t MAX_FILE_BYTES = room_text::MAX_FILE_BYTES;
+    static constexpr std::size_t MAX_SPRITES = room_text::MAX_SPRITES;
 
     // The sprite one line of a room file describes, or nothing; throws on a malformed line.
     static SpritePtr parse(const std::vector<std::string>& tokens);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ struct RoomFileLine {
 };
 
 namespace room_text {
+
+// Room files beyond this size are no room files; the level loader skips them.
+constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
+// Sprite lines beyond this many are left out of a room (and counted in one line).
+constexpr std::size_t MAX_SPRITES = 2000;
 
 // The enemy, item and stone kinds a room file may name.
 bool is_enemy_kind(const std::string& word);

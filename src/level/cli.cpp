@@ -7,6 +7,8 @@
 
 #include "level/check.hpp"
 #include "level/fairness.hpp"
+#include "level/floor_link.hpp"
+#include "level/floor_pack.hpp"
 #include "level/puzzles.hpp"
 #include "level/room_model.hpp"
 #include "level/softlock.hpp"
@@ -50,6 +52,16 @@ commands:
                    single blank lines)
       --check      rewrite nothing; name each file that is not in that form
                    and exit 1 if there is one
+  share DIR FLOOR  the link to one floor of the dungeon: "#floor=" and the
+                   floor's room files (canonical form), compressed and in
+                   base64url; put it after the page's address
+                   (index.html#floor=...) and the page plays that floor
+  unshare LINK DIR the floor a link holds written as the floor folder
+                   DIR/FLOOR/ (a whole address, "#floor=..." or "floor=...");
+                   refuses a link that is damaged, too long (over 65536
+                   characters), unpacks to over 256 KB or 100 rooms, names a
+                   path outside the floor or holds a room the game's reader
+                   refuses, and a floor folder that is already there
   --help           this text
 )";
 
@@ -161,6 +173,24 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out) {
         const auto lines = find_puzzles(static_cast<unsigned>(numbers[0]), numbers.size() > 1 ? numbers[1] : 1,
                                         numbers.size() == 4 ? numbers[2] : 6, numbers.size() == 4 ? numbers[3] : 4);
         return print(out, lines, 0);
+    }
+    if (command == "share" || command == "unshare") {
+        if (operands.size() != 2)
+            return refuse(out, command == "share" ? "share needs DIR FLOOR" : "unshare needs LINK DIR");
+        try {
+            if (command == "share") {
+                out << floor_link(pack_floor(operands[0], operands[1])) << std::endl;
+            } else {
+                const FloorPack pack = read_floor_link(operands[0]);
+                write_floor(pack, operands[1]);
+                out << "floor " << pack.floor << ": " << pack.rooms.size() << " rooms written to "
+                    << (std::filesystem::path(operands[1]) / pack.floor).string() << std::endl;
+            }
+        } catch (const PackRefused& refused) {
+            out << "telmarch-levels: cannot " << command << " it: " << refused.what() << std::endl;
+            return 1;
+        }
+        return 0;
     }
     if (command == "format") {
         if (operands.empty()) return refuse(out, "format needs the room files to lay out");
