@@ -242,6 +242,20 @@ void View::draw(Picture& screen, const Editor& editor, bool help, const std::vec
             std::any_of(on_floor.begin(), on_floor.end(), [&](const Problem* p) { return p->room == room_name; });
         if (troubled || !r.readable) outline(screen, cell, ERROR_RED, 2);
         if (name == editor.room) outline(screen, {cell.x + 2, cell.y + 2, cell.w - 4, cell.h - 4}, HERE, 2);
+        // Its doors as notches in the cell's edges: open, locked (gold), boss (red).
+        const int notch = std::max(2, l.map_cell / 4);
+        for (const std::string& line : r.lines) {
+            const auto words = room_text::split(line);
+            if (words.size() < 3 || (words[0] != "DOOR" && words[0] != "BOSSDOOR")) continue;
+            const bool locked = words.size() > 3 && words[3] != "0";
+            const Color color = words[0] == "BOSSDOOR" ? ERROR_RED : locked ? CHOSEN : TEXT;
+            const int mid_x = cell.x + (cell.w - notch) / 2;
+            const int mid_y = cell.y + (cell.h - notch) / 2;
+            if (words[1] == "TOP") screen.fill(color, {{mid_x, cell.y, notch, 2}});
+            if (words[1] == "BOTTOM") screen.fill(color, {{mid_x, cell.y + cell.h - 2, notch, 2}});
+            if (words[1] == "LEFT") screen.fill(color, {{cell.x, mid_y, 2, notch}});
+            if (words[1] == "RIGHT") screen.fill(color, {{cell.x + cell.w - 2, mid_y, 2, notch}});
+        }
     }
     // Below the room: where we are, what the rules say, what just happened.
     const Rect& s = l.status;
