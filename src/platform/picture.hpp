@@ -121,6 +121,9 @@ public:
     bool done() const { return next_row_ >= source_rows_; }
     // The finished picture (empty until done).
     Picture result() const { return done() ? target_ : Picture(); }
+    // The finished picture handed over, so that nothing else shares its
+    // pixels and changing it copies nothing (empty until done).
+    Picture take() { return done() ? std::move(target_) : Picture(); }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -106,7 +106,9 @@ bool Background::get_ready(const Sprites& /*room*/) {
     const bool whole = banded->second.next_band();
     cls.note_band();
     if (!whole) return false;
-    Picture scaled = banded->second.result();
+    // Taken, not copied: a copy would share the pixels, and making it ready
+    // for drawing would then copy the whole picture in one piece.
+    Picture scaled = banded->second.take();
     scalings_.erase(banded);
     scaled.optimize_for_drawing();
     cls.offer_picture(name, recipe(name), std::move(scaled));

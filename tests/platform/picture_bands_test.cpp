@@ -39,5 +39,9 @@ TEST(ScalingInBands, GivesThePixelsOfScalingTheWholeAtOnce) {
         ASSERT_TRUE(banded);
         EXPECT_EQ(banded.opaque(), source.opaque());
         EXPECT_EQ(banded.differing_pixels(source.scaled(c.width, c.height)), 0);
+        // Handed over alone, it is made ready for drawing without a copy of its pixels.
+        const Picture taken = scaling.take();
+        EXPECT_TRUE(taken.is(banded));
+        EXPECT_FALSE(scaling.result());
     }
 }
