@@ -654,7 +654,7 @@ def touch_layout(browser, shape):
     """Whether the picture is whole and placed for the phone's shape, and the
     controls are shown where they belong, with what was found."""
     box = box_of_canvas(browser)
-    controls = boxes_of(browser, TOUCH_CONTROLS)
+    controls = boxes_of(browser, TOUCH_CONTROLS + ('Fullscreen',))
     inner_w, inner_h = box['innerWidth'], box['innerHeight']
     sharp = abs(box['cssWidth'] * box['ratio'] - box['width']) < 1 and abs(box['width'] / box['height'] - 16 / 9) < 0.01
     whole = box['left'] >= -0.5 and box['top'] >= -0.5 and box['left'] + box['cssWidth'] <= inner_w + 0.5 and \

@@ -319,7 +319,10 @@
     const picture = pictureBox();
     const below = height - picture.height >= width - picture.width;
     body.dataset.room = below ? 'below' : 'beside';
-    if (body.dataset.touch !== 'on') return;
+    if (body.dataset.touch !== 'on') {
+      fullscreenButton.style.left = fullscreenButton.style.top = '';
+      return;
+    }
     const place = function (element, x, y, size) {
       element.style.left = Math.round(x - size / 2) + 'px';
       element.style.top = Math.round(y - size / 2) + 'px';
@@ -337,6 +340,7 @@
       place(document.getElementById('swap'), width - 16 - button * 1.5, y - button * 0.75, button);
       place(document.getElementById('bomb'), width - 16 - button * 1.5, y + button * 0.75, button);
       place(quitButton, width - 28, top + 28, 44);
+      place(fullscreenButton, 28, top + 28, 44);
     } else {
       const bar = (width - picture.width) / 2;
       const top = (height - picture.height) / 2;
@@ -349,6 +353,7 @@
       place(document.getElementById('swap'), right, height - button * 1.6 - 18, button);
       place(document.getElementById('bomb'), right, height - button * 2.6 - 24, button);
       place(quitButton, Math.max(bar / 2, 26), top + 26, 44);
+      place(fullscreenButton, width - Math.max(bar / 2, 26), top + 26, 44);
     }
   }
   showTouch(navigator.maxTouchPoints > 0 || 'ontouchstart' in window);
