@@ -34,7 +34,8 @@ from PIL import Image
 from ports.web import make_site
 from tests.web import cdp
 from tools.playthrough import real_game
-from tests.xgame.checks import PLAYER_COLOURS, Checks, difference, locked_door, player_tile, room_only, sidebar_key_count
+from tests.xgame.checks import (PLAYER_COLOURS, Checks, difference, locked_door, player_tile, room_only,
+                                sidebar_key_count)
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
 # Browser and desktop draw the title screen with the same code, the same SDL
@@ -1128,7 +1129,8 @@ def options_session(checks, site, out):
         browser.navigate(site.url + 'index.html')
         browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
         summary = browser.evaluate("(() => { const r = document.querySelector('#options summary')"
-                                   ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                   ".getBoundingClientRect();"
+                                   " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
         browser.click(*summary)
         browser.pump(0.3)
         opened = browser.evaluate("document.getElementById('options').open && document.body.dataset.state === 'ready'")
