@@ -64,6 +64,12 @@ EditMode::~EditMode() {
 }
 
 void EditMode::step() {
+    if (game_) {
+        // Play from here is the game's own frame, its clock and speed included.
+        game_->step();
+        if (!game_->running) end_play();
+        return;
+    }
     update();
     render();
     clock_.tick(Game::FRAMES_PER_SECOND);

@@ -311,7 +311,9 @@ bool Editor::place_door(int x, int y, const Kind& kind) {
     const auto has = [](const RoomFile& f, const std::string& line) {
         return std::find(f.lines.begin(), f.lines.end(), line) != f.lines.end();
     };
-    if (has(current(), here) && (!other || !other->readable || has(*other, back))) return false;
+    // Nothing to do when the door and its partner stand already; a door into a
+    // missing room still gets its room.
+    if (has(current(), here) && other && (!other->readable || has(*other, back))) return false;
     RoomFile* r = touch(floor, room);
     erase_lines(r->lines, [&](const RoomLine& d) { return is_door(d) && d.word == *side; });
     r->lines.push_back(here);

@@ -1,8 +1,9 @@
 """The dungeon editor in a real window under Xvfb, driven with xdotool as a
 designer would: on a copy of the shipped levels, Enter on the start room's
 centre tile and Ctrl+S change exactly one room file; Ctrl+Z and Ctrl+S give
-the original bytes back; a click on an empty tile does the same; Escape
-then leaves at once (nothing unsaved) with status 0.
+the original bytes back; a click on an empty tile does the same; F5 plays
+(the game's picture, not the editor's) and Escape comes back to the editor
+as it was; Escape then leaves at once (nothing unsaved) with status 0.
 
     edit_in_window.py GAME [--display :N] [--screenshot FILE]
 
@@ -17,7 +18,9 @@ import tempfile
 import time
 
 from tests.xgame.xgame import XServer, end
-from tests.xgame.checks import Checks
+from PIL import Image
+
+from tests.xgame.checks import Checks, difference
 
 
 def files_of(folder):
@@ -104,6 +107,26 @@ def main(argv):
             window.key("ctrl+s")
             settle()
             checks.check("its Ctrl+Z and Ctrl+S give the original bytes back", not changed(original, files_of(dungeon)),
+                         ", ".join(changed(original, files_of(dungeon))))
+
+            def shot(name):
+                path = os.path.join(scratch, name + ".png")
+                window.screenshot(path)
+                return Image.open(path).convert("RGB")
+
+            editing = shot("editing")
+            window.key("F5")
+            settle(1.5)
+            playing = shot("playing")
+            off = difference(playing, editing, tolerance=8)
+            checks.check("F5 plays: the window shows the game, not the editor", off is not None and off[0] > 0.2,
+                         "%.0f %% of the pixels changed" % (100 * off[0]) if off else "sizes differ")
+            window.key("Escape")
+            settle(1.0)
+            back = difference(shot("back"), editing, tolerance=8)
+            checks.check("Escape from play comes back to the editor as it was", back is not None and back[0] == 0,
+                         "%.2f %% of the pixels differ" % (100 * back[0]) if back else "sizes differ")
+            checks.check("and the dungeon's files are untouched by play", not changed(original, files_of(dungeon)),
                          ", ".join(changed(original, files_of(dungeon))))
 
             window.key("Escape")

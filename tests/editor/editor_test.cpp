@@ -206,6 +206,20 @@ TEST(Editor, ADoorPlacedOrRemovedTakesItsPartnerAlong) {
     EXPECT_EQ(std::find(right.begin(), right.end(), "DOOR LEFT room00 2"), right.end());
 }
 
+TEST(Editor, ADoorIntoAMissingRoomPlacedAgainGetsItsRoom) {
+    TempTree tree;
+    write_small_dungeon(tree);
+    tree.write("00/room01.lvl", "BACKGROUND default\nDOOR LEFT room00\nDOOR BOTTOM room11\nSTAIR 6 4 01\n");
+    Editor ed(Dungeon::open(tree.path()));
+    ed.go_to("00", "room01");
+    ed.chosen = index_of("open door");
+    ASSERT_TRUE(ed.place(6, 8));
+    ASSERT_NE(ed.dungeon.room("00", "room11"), nullptr);
+    const auto& below = ed.dungeon.room("00", "room11")->lines;
+    EXPECT_NE(std::find(below.begin(), below.end(), "DOOR TOP room01"), below.end());
+    EXPECT_FALSE(ed.place(6, 8));
+}
+
 TEST(Editor, SavingWritesTheChangedRoomsOnlyAndReadsBackTheSame) {
     TempTree tree;
     write_small_dungeon(tree);

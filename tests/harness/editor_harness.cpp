@@ -33,10 +33,11 @@ void EditorHarness::step(std::vector<EditEvent> events) {
     mode_->render();
 }
 
-void EditorHarness::play(std::vector<RawEvent> events, std::set<KeyboardKey> held) {
+void EditorHarness::play(std::vector<RawEvent> events, std::set<KeyboardKey> held, int delta_t) {
     game_input.events = std::move(events);
     game_input.held = std::move(held);
     ++effects.frame;
+    if (Game* game = mode_->game()) game->set_frame_length(delta_t);
     mode_->update();
     if (mode_->playing()) mode_->render();
 }

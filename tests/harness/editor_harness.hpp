@@ -28,8 +28,8 @@ public:
 
     // One frame of the editor with these events.
     void step(std::vector<EditEvent> events = {});
-    // One frame of play from here with these game events and held keys.
-    void play(std::vector<RawEvent> events = {}, std::set<KeyboardKey> held = {});
+    // One frame of play from here with these game events and held keys, `delta_t` ms long.
+    void play(std::vector<RawEvent> events = {}, std::set<KeyboardKey> held = {}, int delta_t = 16);
     // Frames until the level rules have had their say on the last edit.
     void wait_for_check();
     // The window's pixel at the middle of a room tile, for the mouse.
