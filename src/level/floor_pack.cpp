@@ -219,7 +219,7 @@ std::string base64url(std::string_view bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t at = 0; at < bytes.size(); at += 3) {
-        unsigned value = static_cast<unsigned char>(bytes[at]) << 16;
+        unsigned value = static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 16;
         if (at + 1 < bytes.size()) value |= static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
         if (at + 2 < bytes.size()) value |= static_cast<unsigned char>(bytes[at + 2]);
         const std::size_t chars = std::min<std::size_t>(4, bytes.size() - at + 1);
