@@ -1,7 +1,10 @@
 // The game in a web page. The start-up is the desktop game's; the frames run
 // one per display frame, called by the browser, instead of in a loop of
 // their own, and the end of the game (or a failure) is told to the page.
+#include <emscripten.h>
+
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -11,12 +14,21 @@
 #include "base/sprites.hpp"
 #include "command_line.hpp"
 #include "key_choice.hpp"
+#include "level/floor_pack.hpp"
 #include "platform/web/page.hpp"
 #include "telmarch20.hpp"
 
 namespace {
 
 std::unique_ptr<Telmarch20> app;
+
+// A shared floor (ports/README.md, "A shared floor"): the page puts the pack
+// it unpacked from its link at SHARED_PACK, and the floor taken from it is
+// written below SHARED_DUNGEON, the one dungeon a page may play.
+constexpr const char* SHARED_PACK = "/shared.pack";
+constexpr const char* SHARED_DUNGEON = "/shared";
+bool shared_floor_taken = false;
+std::string shared_floor_said;
 
 void end(int status, const std::string& why) {
     page::stop_frames();
@@ -58,9 +70,10 @@ std::string refusal_in_a_page(const CommandLine& line) {
         while (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
+    const bool shared_floor = shared_floor_taken && line.dungeon == SHARED_DUNGEON;
     const bool desktop_only = line.action != CommandLine::Action::Play || line.fullscreen || line.timer || line.fast ||
-                              !line.record.empty() || !line.replay.empty() || !line.dungeon.empty() ||
-                              !line.edit.empty();
+                              !line.record.empty() || !line.replay.empty() ||
+                              (!line.dungeon.empty() && !shared_floor) || !line.edit.empty();
     if (desktop_only) return "telmarch: a page takes --speed, --calm-flashes and --keys alone";
     return "";
 }
@@ -81,6 +94,36 @@ void frame() {
 }
 
 }  // namespace
+
+extern "C" {
+
+// The page's limits for a link before and while it decompresses one: the
+// same as the pack reader's (level/floor_pack.hpp).
+EMSCRIPTEN_KEEPALIVE int telmarch_page_link_chars() { return static_cast<int>(level::MAX_LINK_CHARS); }
+EMSCRIPTEN_KEEPALIVE int telmarch_page_pack_bytes() { return static_cast<int>(level::MAX_PACK_BYTES); }
+
+// Reads the pack at SHARED_PACK and writes its floor as the one floor of
+// SHARED_DUNGEON, its stairs leading out; returns "" when the game may start
+// on it (with --dungeon SHARED_DUNGEON), else the one line that says why not.
+EMSCRIPTEN_KEEPALIVE const char* telmarch_page_take_floor() {
+    shared_floor_taken = false;
+    try {
+        std::ifstream in(SHARED_PACK, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const level::FloorPack pack = level::played_alone(level::read_pack(text.str()));
+        level::write_floor(pack, SHARED_DUNGEON);
+        shared_floor_taken = true;
+        shared_floor_said = "";
+        std::cout << "Shared floor " << pack.floor << ": " << pack.rooms.size() << " rooms" << std::endl;
+    } catch (const std::exception& refused) {
+        shared_floor_said = refused.what();
+        std::cout << "Shared floor refused: " << shared_floor_said << std::endl;
+    }
+    return shared_floor_said.c_str();
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
     const CommandLine line = parse_command_line({argv + 1, argv + argc});

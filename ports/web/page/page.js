@@ -155,7 +155,7 @@
     if (speedChoice.value !== '100') line.push('--speed', speedChoice.value);
     if (calmChoice.checked) line.push('--calm-flashes');
     if (keysChoice.value) line.push('--keys', keysChoice.value);
-    return line;
+    return line.concat(window.telmarchShare ? window.telmarchShare.commandLine() : []);
   }
 
   const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Spacebar',
@@ -460,6 +460,15 @@
     return total;
   }
 
+  function ready() {
+    keepForOffline();
+    document.getElementById('loading').hidden = true;
+    if (body.dataset.touch === 'on') start.textContent = 'Tap to play';
+    start.hidden = false;
+    options.hidden = false;
+    setState('ready');
+  }
+
   window.Module = {
     canvas: canvas,
     noInitialRun: true,
@@ -484,12 +493,11 @@
         return;
       }
       progress(1, 1);
-      keepForOffline();
-      document.getElementById('loading').hidden = true;
-      if (body.dataset.touch === 'on') start.textContent = 'Tap to play';
-      start.hidden = false;
-      options.hidden = false;
-      setState('ready');
+      // A link to a shared floor is unpacked (share.js) before anything can start.
+      const shared = window.telmarchShare ? window.telmarchShare.take(Module) : Promise.resolve();
+      shared.then(ready, function (error) {
+        fail('This link to a shared floor cannot be played: ' + ((error && error.message) || String(error)) + '.');
+      });
     },
     onAbort: function (what) {
       fail('The game could not start: ' + (lastLine || what || 'a file did not load') +
