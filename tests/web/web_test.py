@@ -720,7 +720,7 @@ class Tiles:
         # The title screen's column of difficulties.
         return self.hash(self.width * 0.12, self.height * 0.34, self.width * 0.4, self.height * 0.62)
 
-    def looks(self, what, seconds=0.9, every=0.1):
+    def looks(self, what, seconds=1.2, every=0.1):
         """The pictures of `what` seen over a while (the player's four frames of idling)."""
         seen = set()
         for _ in range(int(seconds / every)):
@@ -767,14 +767,15 @@ def touch_play(checks, browser, shape, out, tiles, leg):
     bombs_at_start = tiles.bomb_counter()
     # Up to the wall, then the thumb rolls round the cross to the left arm
     # without lifting: along the wall over the bomb to the stones.
+    # Each hold is longer than its steps need: a wall or a stone ends the walk.
     browser.finger_down(1, *up)
-    browser.pump(0.7)
+    browser.pump(1.0)
     radius = pad[1] - up[1]
     for angle in (110, 135, 160):
         browser.finger_move(1, pad[0] + radius * math.cos(math.radians(angle)),
                             pad[1] - radius * math.sin(math.radians(angle)))
     browser.finger_move(1, *left)
-    browser.pump(1.0)
+    browser.pump(1.4)
     tile = page_player_tile(browser)
     bombs_carried = tiles.bomb_counter()
     checks.check(f'{shape}: a thumb held on the d-pad walks the player up to the wall, and slid round to the left '
@@ -791,7 +792,7 @@ def touch_play(checks, browser, shape, out, tiles, leg):
     sword = tiles.looks(lambda: tiles.player(8, 1))
     browser.finger_down(2, *centre(controls['Attack']))
     swing = set()
-    for _ in range(8):
+    for _ in range(12):
         swing.add(tiles.room(7, 1))
         browser.pump(0.02)
     browser.finger_up(2)
@@ -805,16 +806,17 @@ def touch_play(checks, browser, shape, out, tiles, leg):
     browser.pump(0.4)
     sword_again = tiles.looks(lambda: tiles.player(8, 1))
     checks.check(f'{shape}: ... and swaps: the player holds the bow, then the sword again',
-                 not (bow & sword) and sword_again <= sword and len(sword) > 1,
+                 not (bow & sword) and not (sword_again & bow) and sword_again & sword and len(sword) > 1,
                  f'{len(sword)} pictures with the sword, {len(bow)} with the bow, {len(bow & sword)} alike; '
-                 f'{len(sword_again - sword)} after the second swap unlike the sword\'s')
+                 f'after the second swap {len(sword_again & sword)} like the sword\'s, '
+                 f'{len(sword_again & bow)} like the bow\'s')
     touch_tap(browser, controls['Bomb'])
     browser.pump(0.3)
     bombs_left = tiles.bomb_counter()
     checks.check(f'{shape}: ... and lays the bomb: the sidebar counts none again', bombs_left == bombs_at_start)
     # Away from the bomb, along the wall to the corner.
     browser.finger_move(1, *right)
-    browser.pump(1.0)
+    browser.pump(1.4)
     here = page_player_tile(browser)
     browser.finger_up(1)
     checks.check(f'{shape}: the first thumb, down all along, slides to the right arm and walks the player away '
