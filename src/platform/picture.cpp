@@ -422,18 +422,30 @@ bool ScalingInBands::next_band() {
     SDL_Surface* to = surface_of(target_);
     const int first = next_row_;
     const int last = std::min(first + rows_per_band_, source_rows_);
-    // One source row more on either side, so no row kept is one SDL pads at an edge.
+    // One source row more on either side, so no row kept is one SDL pads at
+    // an edge. The band is scaled straight into the picture (fresh memory is
+    // dear here: a scratch band doubled it): the rows of the band above that
+    // its first source row overlaps are kept aside and put back, and the rows
+    // below its last are made again by the band below.
     const int top = std::max(first - 1, 0);
     const int bottom = std::min(last + 1, source_rows_);
-    auto band = new_surface(width_, (bottom - top) * factor_, from->format->format);
-    SDL_Rect in{0, top, from->w, bottom - top};
-    if (SDL_SoftStretchLinear(from, &in, band.get(), nullptr) != 0) {
-        throw std::runtime_error(std::string("Picture scaling failed: ") + SDL_GetError());
-    }
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    for (int y = first * factor_; y < last * factor_; ++y) {
-        std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
-                    static_cast<const Uint8*>(band->pixels) + (y - top * factor_) * band->pitch, row);
+    auto* pixels = static_cast<Uint8*>(to->pixels);
+    const int kept_from = top * factor_;
+    const int kept_rows = (first - top) * factor_;
+    std::vector<Uint8> kept(row * static_cast<std::size_t>(kept_rows));
+    for (int y = 0; y < kept_rows; ++y) {
+        std::memcpy(kept.data() + row * static_cast<std::size_t>(y), pixels + (kept_from + y) * to->pitch, row);
+    }
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(pixels + top * factor_ * to->pitch, width_,
+                                                           (bottom - top) * factor_, 32, to->pitch, to->format->format);
+    if (band == nullptr) throw std::runtime_error(std::string("Picture scaling failed: ") + SDL_GetError());
+    SDL_Rect in{0, top, from->w, bottom - top};
+    const int failed = SDL_SoftStretchLinear(from, &in, band, nullptr);
+    SDL_FreeSurface(band);
+    if (failed != 0) throw std::runtime_error(std::string("Picture scaling failed: ") + SDL_GetError());
+    for (int y = 0; y < kept_rows; ++y) {
+        std::memcpy(pixels + (kept_from + y) * to->pitch, kept.data() + row * static_cast<std::size_t>(y), row);
     }
     next_row_ = last;
     if (done()) source_ = Picture();

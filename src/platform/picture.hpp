@@ -128,7 +128,7 @@ public:
     int height() const { return height_; }
 
     // About this many target pixels a band (a few ms of scaling).
-    static constexpr long long BAND_PIXELS = 1'200'000;
+    static constexpr long long BAND_PIXELS = 600'000;
 
 private:
     Picture source_;
