@@ -15,6 +15,7 @@
 #include "command_line.hpp"
 #include "key_choice.hpp"
 #include "level/floor_pack.hpp"
+#include "main_menu/main_menu.hpp"
 #include "platform/web/page.hpp"
 #include "telmarch20.hpp"
 
@@ -103,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE int telmarch_page_link_chars() { return static_cast<int>(le
 EMSCRIPTEN_KEEPALIVE int telmarch_page_pack_bytes() { return static_cast<int>(level::MAX_PACK_BYTES); }
 
 // Reads the pack at SHARED_PACK and writes its floor as the one floor of
-// SHARED_DUNGEON, its stairs leading out; returns "" when the game may start
+// SHARED_DUNGEON, the start floor, its stairs leading out; returns "" when the game may start
 // on it (with --dungeon SHARED_DUNGEON), else the one line that says why not.
 EMSCRIPTEN_KEEPALIVE const char* telmarch_page_take_floor() {
     shared_floor_taken = false;
@@ -111,11 +112,14 @@ EMSCRIPTEN_KEEPALIVE const char* telmarch_page_take_floor() {
         std::ifstream in(SHARED_PACK, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        const level::FloorPack pack = level::played_alone(level::read_pack(text.str()));
+        level::FloorPack pack = level::played_alone(level::read_pack(text.str()));
+        const std::string shared_name = pack.floor;
+        // The menu starts every game on the start floor: the shared floor is it.
+        pack.floor = MainMenu::START_FLOOR;
         level::write_floor(pack, SHARED_DUNGEON);
         shared_floor_taken = true;
         shared_floor_said = "";
-        std::cout << "Shared floor " << pack.floor << ": " << pack.rooms.size() << " rooms" << std::endl;
+        std::cout << "Shared floor " << shared_name << ": " << pack.rooms.size() << " rooms" << std::endl;
     } catch (const std::exception& refused) {
         shared_floor_said = refused.what();
         std::cout << "Shared floor refused: " << shared_floor_said << std::endl;
@@ -136,6 +140,7 @@ int main(int argc, char** argv) {
     app->speed = line.speed;
     app->calm_flashes = line.calm_flashes;
     app->keys = line.keys;
+    app->dungeon_dir = line.dungeon;
     page::route_touch_keys(key_choice::usual_to_chosen(line.keys));
     try {
         if (!app->initialize()) {

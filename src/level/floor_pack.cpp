@@ -200,8 +200,7 @@ FloorPack played_alone(FloorPack pack) {
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             const std::vector<std::string> words = room_text::split(line);
-            if (words.size() == 4 && words[0] == "STAIR" && words[3] != pack.floor && words[3] != "exit")
-                line = words[0] + " " + words[1] + " " + words[2] + " exit";
+            if (words.size() == 4 && words[0] == "STAIR") line = words[0] + " " + words[1] + " " + words[2] + " exit";
             out += line + "\n";
         }
         text = out;

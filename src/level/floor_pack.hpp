@@ -52,8 +52,8 @@ FloorPack pack_floor(const std::string& dungeon_dir, const std::string& floor);
 // Writes the floor as DIR/FLOOR/ with its room files; refuses a floor folder
 // that is already there and holds anything.
 void write_floor(const FloorPack& pack, const std::string& dungeon_dir);
-// The floor to be played alone: a stair down to any other floor leads out of
-// the dungeon instead, as the last floor's does.
+// The floor to be played alone: its stairs lead out of the dungeon, as the
+// last floor's does, since there is no other floor to go down to.
 FloorPack played_alone(FloorPack pack);
 
 // base64url (RFC 4648, section 5) without padding, as a link's fragment holds it.

@@ -27,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 from pathlib import Path
 
 from PIL import Image
@@ -1289,6 +1290,111 @@ def planted_session(checks, site_dir, out, fault, routes):
         shutil.rmtree(copy, ignore_errors=True)
 
 
+def console_lines(browser):
+    """What the page printed with console.log so far (the game's own lines)."""
+    return [' '.join(str(a.get('value', '')) for a in event['params'].get('args', []))
+            for event in browser.events
+            if event['method'] == 'Runtime.consoleAPICalled' and event['params'].get('type') == 'log']
+
+
+def raw_deflate_link(pack):
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return '#floor=' + base64.urlsafe_b64encode(packer.compress(pack) + packer.flush()).decode().rstrip('=')
+
+
+# Links to a shared floor the page refuses, and what its message must say:
+# (what, the link or how to make it from a good one, part of the message).
+REFUSED_LINKS = [
+    ('a damaged link', lambda good: good[:len(good) // 2], 'the link is damaged'),
+    ('a link with a character base64url never has', lambda good: good[:20] + '.' + good[21:], 'the link is damaged'),
+    ('an oversized link', lambda good: '#floor=' + 'A' * 65537, 'the link is too long: 65537 characters'),
+    ('a small link that unpacks to 4 MB', lambda good: raw_deflate_link(b'#' * (4 << 20)),
+     'the link unpacks to more than the 256 KB'),
+    ('a link whose floor would lie above the dungeon',
+     lambda good: raw_deflate_link(b'TELMARCH FLOOR 1\nFLOOR ..\nROOM room00.lvl 11\nPLAYER 6 4\nEND\n'),
+     "floor name '..' could name a folder above the floor's"),
+]
+
+
+def shared_session(checks, site, native_dir, out, levels_tool, floor='02'):
+    """A floor shared as a link by telmarch-levels share, opened in a fresh
+    page: the game starts on it alone, its stair leading out, and the menu
+    leads to its first room, as the desktop draws it; links the page must
+    refuse each say why on the page."""
+    made = time.monotonic()
+    link = subprocess.run([str(levels_tool), 'share', str(SOURCE / 'res' / 'lvl'), floor], check=True,
+                          capture_output=True, text=True).stdout.strip()
+    made = time.monotonic() - made
+    first = next(path.stem for path in sorted((SOURCE / 'res' / 'lvl' / floor).iterdir())
+                 if re.search(r'^PLAYER ', path.read_text(), re.M))
+    start = tuple(int(n) for n in re.search(r'^PLAYER (\d+) (\d+)', (SOURCE / 'res' / 'lvl' / floor /
+                                                                         f'{first}.lvl').read_text(), re.M).groups())
+    browser = cdp.Browser(800, 450)
+    try:
+        browser.call('Emulation.setDeviceMetricsOverride', width=800, height=450, deviceScaleFactor=1, mobile=False)
+        opened = time.monotonic()
+        browser.navigate(site.url + 'index.html' + link)
+        ready = browser.wait_for("document.body.dataset.state === 'ready'", timeout=60)
+        note = browser.evaluate("(document.getElementById('shared') || {}).textContent || ''")
+        rooms = len(list((SOURCE / 'res' / 'lvl' / floor).iterdir()))
+        checks.check(f'a link of {len(link)} characters to floor {floor} opens on the start screen, which names it',
+                     ready and note == f'A shared floor: {floor}, {rooms} rooms', note)
+        stair = browser.evaluate("(() => { const found = [];"
+                                 " for (const name of Module.FS.readdir('/shared/00')) {"
+                                 "  if (name[0] === '.') continue;"
+                                 "  const text = Module.FS.readFile('/shared/00/' + name,"
+                                 " {encoding: 'utf8'});"
+                                 "  for (const line of text.split('\\n')) if (line.startsWith('STAIR ')) found.push(line);"
+                                 " } return found; })()")
+        checks.check('the game was given the floor alone as its start floor, its stair leading out as the last '
+                     'floor\'s does',
+                     len(stair) == 1 and stair[0].endswith(' exit'), str(stair))
+        browser.evaluate(WATCH_COMMAND_LINE)
+        browser.press(*SPACE)  # any key starts the game
+        playing = browser.wait_for("document.body.dataset.state === 'playing'", 10)
+        line = browser.evaluate('window.telmarchLine || null')
+        checks.check('the game starts with --dungeon on the shared floor', playing and line == ['--dungeon', '/shared'],
+                     str(line))
+        browser.pump(3)
+        menu = canvas_picture(browser)
+        menu.save(out / 'shared_menu.png')
+        same, how = compare(menu, Image.open(native_dir / 'main_menu.png'))
+        checks.check('it reaches the game\'s menu as usual, the desktop\'s title screen', same, how)
+        browser.press(*SPACE)  # EASY
+        browser.pump(1.6)
+        arrived = canvas_picture(browser)
+        arrived.save(out / f'shared_{floor}_{first}.png')
+        tile = player_tile(arrived)
+        to_first = difference(room_only(arrived), room_only(Image.open(native_dir / f'{floor}_{first}.png')))
+        to_own = difference(room_only(arrived), room_only(Image.open(native_dir / '00_room10.png')))
+        said = [text for text in console_lines(browser) if text.startswith('Shared floor')]
+        checks.check(f'and then floor {floor}: the player stands on {start} in its first room {first}, as the '
+                     'desktop draws it', tile == start and to_first[0] < 0.05 and to_first[0] < to_own[0] and
+                     said == [f'Shared floor {floor}: {rooms} rooms'],
+                     f'player at {tile}; {to_first[0] * 100:.1f} % of the room differs from the desktop\'s {first}, '
+                     f'{to_own[0] * 100:.1f} % from floor 00\'s room10; the game said {said}')
+        played = time.monotonic() - opened
+        errors = browser.errors()
+        checks.check('no error on the console with the shared floor', not errors, '; '.join(errors[:5]))
+    finally:
+        browser.close()
+    for what, make, expected in REFUSED_LINKS:
+        bad = make(link)
+        browser = cdp.Browser(800, 450)
+        try:
+            browser.navigate(site.url + 'index.html' + bad)
+            shown = browser.wait_for("document.body.dataset.state === 'error'", 60)
+            text = browser.evaluate("document.getElementById('message').textContent")
+            startable = browser.evaluate("!document.getElementById('start').hidden")
+            browser.screenshot(out / ('shared_refused_' + re.sub(r'\W+', '_', what) + '.png'))
+            checks.check(f'{what} ({len(bad)} characters) shows a message on the page that says why',
+                         shown and not startable and text.startswith('This link to a shared floor cannot be played: ')
+                         and expected in text, text)
+        finally:
+            browser.close()
+    print(f'shared floor: link made in {made:.2f} s, played to its first room in {played:.1f} s')
+
+
 # Faults planted in the page or its service worker, each for the session that
 # must find it: which file, what it says and what it says instead.
 PAGE_PLANTS = {
@@ -1302,12 +1408,16 @@ PAGE_PLANTS = {
              "window.addEventListener('resize-never', function () {", 'touch'),
     # The options chosen never reach the game.
     'no-options': ('page.js', 'Module.callMain(commandLine());', 'Module.callMain([]);', 'options'),
+    # The page unpacks a link without counting what comes out.
+    'no-unpack-cap': ('share.js', 'if (total > cap) {', 'if (false) {', 'shared'),
+    # The page hands the game a link of any length.
+    'no-link-cap': ('share.js', 'if (text.length > most) {', 'if (false) {', 'shared'),
     # The worker keeps nothing.
     'no-cache': ('sw.js', 'return cache.addAll(FILES.map(', 'return Promise.resolve(FILES.map(', 'offline'),
 }
 
 
-def planted_page_session(checks, site_dir, native, out, fault, routes):
+def planted_page_session(checks, site_dir, native, out, fault, routes, levels_tool):
     name, sound, faulty, session = PAGE_PLANTS[fault]
     copy = Path(tempfile.mkdtemp(prefix='telmarch-planted-'))
     try:
@@ -1319,10 +1429,13 @@ def planted_page_session(checks, site_dir, native, out, fault, routes):
         (copy / name).write_text(text.replace(sound, faulty))
         if session == 'touch':
             touch_session(checks, copy, out, routes)
-        elif session == 'options':
+        elif session in ('options', 'shared'):
             site = cdp.Site(copy)
             try:
-                options_session(checks, site, out)
+                if session == 'options':
+                    options_session(checks, site, out)
+                else:
+                    shared_session(checks, site, native.parent, out, levels_tool)
             finally:
                 site.close()
         else:
@@ -1331,8 +1444,8 @@ def planted_page_session(checks, site_dir, native, out, fault, routes):
         shutil.rmtree(copy, ignore_errors=True)
 
 
-SESSIONS = ('main', 'gamepad', 'no-sound', 'options', 'oracle', 'player', 'touch', 'offline', 'broken-download',
-            'file')
+SESSIONS = ('main', 'gamepad', 'no-sound', 'options', 'shared', 'oracle', 'player', 'touch', 'offline',
+            'broken-download', 'file')
 
 
 def main():
@@ -1344,13 +1457,17 @@ def main():
     parser.add_argument('--floor-shot', type=Path, help='where to keep the page on floor 01 reached')
     parser.add_argument('--plant', choices=sorted(PLANTED) + sorted(PAGE_PLANTS),
                         help='a fault for the full-redraw check, the touch or the offline session to find')
+    parser.add_argument('--levels-tool', type=Path,
+                        default=Path(os.environ.get('TELMARCH_LEVELS', str(SOURCE / 'build' / 'telmarch-levels'))),
+                        help='the telmarch-levels that makes the shared floor\'s link')
     parser.add_argument('--only', nargs='+', choices=SESSIONS, default=SESSIONS, help='these sessions alone')
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
     checks = Checks()
     started = time.monotonic()
     if args.plant in PAGE_PLANTS:
-        planted_page_session(checks, args.site, args.native, args.out, args.plant, solver_routes(args.routes))
+        planted_page_session(checks, args.site, args.native, args.out, args.plant, solver_routes(args.routes),
+                             args.levels_tool)
         print(f'web test: {time.monotonic() - started:.0f} s, pictures in {args.out}')
         return checks.summary()
     if args.plant:
@@ -1367,6 +1484,8 @@ def main():
             no_sound_session(checks, site, args.out)
         if 'options' in args.only:
             options_session(checks, site, args.out)
+        if 'shared' in args.only:
+            shared_session(checks, site, args.native.parent, args.out, args.levels_tool)
         if 'oracle' in args.only:
             oracle_session(checks, site, args.out, solver_routes(args.routes))
     finally:

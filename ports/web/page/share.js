@@ -79,8 +79,9 @@ window.telmarchShare = (function () {
       Module.FS.writeFile('/shared.pack', pack);
       const why = Module.UTF8ToString(Module._telmarch_page_take_floor());
       if (why) throw refused(why);
-      const floor = Module.FS.readdir('/shared').filter(function (name) { return name !== '.' && name !== '..'; })[0];
-      const rooms = Module.FS.readdir('/shared/' + floor).length - 2;
+      // The game plays it as its start floor; the player hears its own name.
+      const floor = new TextDecoder().decode(pack.subarray(0, 200)).split('\n')[1].slice('FLOOR '.length);
+      const rooms = Module.FS.readdir('/shared/00').length - 2;
       taken = floor;
       const note = document.createElement('p');
       note.id = 'shared';
