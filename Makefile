@@ -2,7 +2,7 @@
 # install whatever is missing, build and then play or test.
 
 # The game's own build needs only GAME_PACKAGES; tests and benchmarks add theirs.
-GAME_PACKAGES := cmake g++ make pkg-config \
+GAME_PACKAGES := cmake g++ make pkg-config zlib1g-dev \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dotgothic16
 TEST_PACKAGES := libgtest-dev python3 python3-numpy python3-pil pyflakes3 clang-format-14 python3-debian xvfb \
 	openbox xdotool vorbis-tools \
@@ -149,14 +149,15 @@ test: test-deps
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
-# Both fuzz targets over their corpus, then FUZZ_SECONDS of fresh input each;
+# The fuzz targets over their corpus, then FUZZ_SECONDS of fresh input each;
 # findings land in build-fuzz/findings/.
 fuzz: fuzz-deps fuzz-build
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 fuzz-build:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARCH_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target telmarch_fuzz_room_text telmarch_fuzz_floor
+	cmake --build build-fuzz -j $(JOBS) --target telmarch_fuzz_room_text telmarch_fuzz_floor \
+		telmarch_fuzz_floor_pack
 
 # The long soak: SOAK_MINUTES of game time with the sanitizers, after a
 # shorter optimised run that times every room change and reload.
@@ -297,7 +298,8 @@ web-zip: web
 
 # The page in headless chromium: start screen, title screen against the
 # desktop game's picture, keys, sound, resizing, broken downloads, a player's
-# way to floor 01, every frame of a minute's play against a full redraw. The
+# way to floor 01, a floor shared as a link (made by the native
+# telmarch-levels), every frame of a minute's play against a full redraw. The
 # desktop picture comes from NATIVE_TOOLS.
 WEB_NATIVE ?= $(NATIVE_TOOLS)
 WEB_NATIVE_SETUP = $(call native_setup,$(WEB_NATIVE))
@@ -307,7 +309,7 @@ web-test: web web-test-deps bench-deps
 	rm -rf $(WEB_BUILD)/native && cd $(WEB_NATIVE) && ./telmarch_screenshots $(CURDIR)/$(WEB_BUILD)/native 800 450 >/dev/null
 	$(WEB_NATIVE)/telmarch-levels solve res/lvl > $(WEB_BUILD)/routes.txt
 	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test \
-		--routes $(WEB_BUILD)/routes.txt
+		--routes $(WEB_BUILD)/routes.txt --levels-tool $(WEB_NATIVE)/telmarch-levels
 
 # The headless play-through (ctest levels.play) built with em++ and run in
 # node, beside the native build's run of the same routes: both reach the exit

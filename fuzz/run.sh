@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs both fuzz targets side by side over their corpus and then fresh input.
+# Runs the fuzz targets side by side over their corpus and then fresh input.
 #   fuzz/run.sh BUILD_DIR SECONDS [RUNS]
 # SECONDS bounds each target's run; RUNS (optional) bounds its executions
 # instead. Any crash, leak, timeout or sanitizer report fails the run and
@@ -10,11 +10,11 @@ seconds=$2
 runs=${3:--1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# Seeds: every shipped room file, and every shipped floor as one input
-# (room files joined by the floor target's separator).
+# Seeds: every shipped room file, every shipped floor as one input (room
+# files joined by the floor target's separator) and as a shared floor's pack.
 seeds=$build/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds/room_text" "$seeds/floor" "$build/findings"
+mkdir -p "$seeds/room_text" "$seeds/floor" "$seeds/floor_pack" "$build/findings"
 for floor in "$root"/res/lvl/*/; do
     name=$(basename "$floor")
     for room in "$floor"*; do
@@ -27,11 +27,19 @@ for floor in "$root"/res/lvl/*/; do
         cat "$room"
         first=0
     done >"$seeds/floor/$name-whole-floor"
+    {
+        printf 'TELMARCH FLOOR 1\nFLOOR %s\n' "$name"
+        for room in "$floor"*; do
+            printf 'ROOM %s %s\n' "$(basename "$room")" "$(wc -c <"$room")"
+            cat "$room"
+        done
+        printf 'END\n'
+    } >"$seeds/floor_pack/$name-pack"
 done
 
 status=0
 pids=""
-for target in room_text floor; do
+for target in room_text floor floor_pack; do
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
     # The kept corpus of earlier long runs (fuzz/corpus/), replayed first,
@@ -45,7 +53,7 @@ for target in room_text floor; do
     pids="$pids $!"
 done
 for pid in $pids; do wait "$pid" || status=1; done
-for target in room_text floor; do
+for target in room_text floor floor_pack; do
     log=$build/fuzz-$target.log
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
@@ -53,6 +61,6 @@ for target in room_text floor; do
 done
 if [ $status != 0 ]; then
     echo "A fuzz target found a fault; reproducers:" $(ls "$build/findings")
-    for target in room_text floor; do tail -40 "$build/fuzz-$target.log"; done
+    for target in room_text floor floor_pack; do tail -40 "$build/fuzz-$target.log"; done
 fi
 exit $status

@@ -13,6 +13,11 @@ constexpr std::string_view KEY = "floor=";
 }  // namespace
 
 std::string_view link_payload(std::string_view link) {
+    // A link pasted from a message often brings a blank or a line end along.
+    while (!link.empty() && std::string_view(" \t\r\n").find(link.front()) != std::string_view::npos)
+        link.remove_prefix(1);
+    while (!link.empty() && std::string_view(" \t\r\n").find(link.back()) != std::string_view::npos)
+        link.remove_suffix(1);
     const std::size_t hash = link.find('#');
     if (hash != std::string_view::npos) link.remove_prefix(hash + 1);
     if (link.substr(0, KEY.size()) != KEY) throw PackRefused("this is no link to a shared floor (no #floor= in it)");

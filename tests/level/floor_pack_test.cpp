@@ -111,7 +111,8 @@ TEST(FloorPack, EveryShippedFloorComesBackTheSame) {
             const std::string link = level::floor_link(packed);
             EXPECT_EQ(link.rfind("#floor=", 0), 0u);
             EXPECT_LT(link.size(), 6000u) << floor;
-            EXPECT_EQ(level::read_floor_link("https://example.org/index.html" + link).rooms, packed.rooms) << floor;
+            EXPECT_EQ(level::read_floor_link(" https://example.org/index.html" + link + "\n").rooms, packed.rooms)
+                << floor;
         }
         level::write_floor(read, out.string());
         std::size_t files = 0;
