@@ -298,9 +298,14 @@ Recording read(std::istream& whole) {
     // The last line ends with its line break: a file cut inside it is cut short.
     std::ostringstream text;
     text << whole.rdbuf();
-    const std::string content = text.str();
-    std::istringstream in(content);
+    std::string content = text.str();
     const bool closed = !content.empty() && content.back() == '\n';
+    // A line the cut went through is no line: what it says is not read, so
+    // a file cut anywhere is refused as cut short, not for a half line.
+    if (const std::size_t last_break = content.rfind('\n'); !closed && last_break != std::string::npos) {
+        content.resize(last_break + 1);
+    }
+    std::istringstream in(content);
     Lines lines(in);
     Recording recording;
     std::string line;

@@ -172,9 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplayFile, EveryCutOfAFileIsRefusedAsCutShort) {
     const std::string text = written(sample());
+    // Past its first line, whatever line the cut goes through, the file is
+    // said to end early: a half line is never read as a line.
+    const std::size_t first_line = text.find('\n');
     for (std::size_t length = 0; length < text.size(); ++length) {
         const std::string said = refusal(text.substr(0, length));
         EXPECT_FALSE(said.empty()) << "cut at " << length << " reads";
+        if (length <= first_line) continue;
+        EXPECT_TRUE(said.ends_with("the file is cut short") || said.starts_with("the file ends in its header"))
+            << "cut at " << length << ": " << said;
     }
     EXPECT_EQ(refusal(text), "");
 }
