@@ -223,7 +223,7 @@ FACTS = [
                     s.constant("src/platform/file_check.hpp", "MAX_PICTURE_PIXELS") * 4 >> 20),
          reads=lambda m: (int(re.sub(r"\D", "", m.group(1))), int(m.group(2)))),
     Fact("room file size", r"\bat most (\d+) MB per file",
-         lambda s: s.constant("src/base/room.hpp", "MAX_FILE_BYTES") >> 20),
+         lambda s: s.constant("src/base/room_text.hpp", "MAX_FILE_BYTES") >> 20),
     Fact("reported lines", r"\b(\d+) reported lines per file",
          lambda s: s.constant("src/base/room.cpp", "REPORTED_LINES")),
     Fact("sprites of a room", r"\b(\d+) sprites per room",
