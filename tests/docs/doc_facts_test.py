@@ -227,7 +227,7 @@ FACTS = [
     Fact("reported lines", r"\b(\d+) reported lines per file",
          lambda s: s.constant("src/base/room.cpp", "REPORTED_LINES")),
     Fact("sprites of a room", r"\b(\d+) sprites per room",
-         lambda s: s.constant("src/base/room.hpp", "MAX_SPRITES")),
+         lambda s: s.constant("src/base/room_text.hpp", "MAX_SPRITES")),
     Fact("names in messages", r"\b[Nn]ames in messages are cut to (\d+) characters",
          lambda s: int(re.search(r"readable\(const std::string& name, std::size_t limit = (\d+)\)",
                                  s.read("src/platform/file_check.hpp")).group(1))),
