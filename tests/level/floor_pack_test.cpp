@@ -138,7 +138,9 @@ TEST(FloorPack, AFloorPlayedAloneLeadsOutAtItsStair) {
     const level::FloorPack alone = level::played_alone(level::pack_floor(TELMARCH_SOURCE_DIR "/res/lvl", "00"));
     int stairs = 0;
     for (const auto& [file, text] : alone.rooms) {
-        for (const level::Thing* stair : level::read_room("00", file, text).of("STAIR")) {
+        // The room outlives the loop: its stairs point into it.
+        const auto room = level::read_room("00", file, text);
+        for (const level::Thing* stair : room.of("STAIR")) {
             EXPECT_EQ(stair->target, "exit") << file;
             ++stairs;
         }
