@@ -161,6 +161,12 @@ void Game::update() {
     const InputEvents input_events = input_manager.get_events(events);
     if (input_events.contains(InputEvent::QUIT)) running = false;
     handle_window_events(events);
+    // A new size makes every picture anew: the neighbours are made ready again at it.
+    if (layout_lined_up_ != render_context.layouts()) {
+        layout_lined_up_ = render_context.layouts();
+        if (current_floor && !current_floor->menu && current_room)
+            room_ahead_.line_up_ways_out(*current_room, *current_floor, floors);
+    }
 
     if (context.change_room) {
         const std::string room_name = *context.change_room;

@@ -113,6 +113,8 @@ private:
     FrameClock& clock_;
     // The first room of the floor ahead, made ready a piece a frame.
     RoomAhead room_ahead_;
+    // The layout the neighbours were last lined up for.
+    int layout_lined_up_ = -1;
     bool idle_after_choice_ = false;
     // The pictures still to be decoded once (see check_pictures).
     std::deque<std::string> pictures_to_check_;

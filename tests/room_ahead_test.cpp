@@ -116,6 +116,12 @@ TEST(RoomAhead, TheFrameOfADoorMakesNothing) {
         int doors = 0;
         for (int room = 0; room < 3; ++room) {
             harness.hold({}, 120);  // the idle time of two seconds of play
+            // In the second room, its neighbours made ready, the window grows:
+            // they are made again at the new size before the door.
+            if (room == 1) {
+                harness.user_resizes(size.first * 3 / 2, size.second * 3 / 2);
+                harness.hold({}, 120);
+            }
             const auto ways = harness.sprites().of_class<Doorway>();
             ASSERT_FALSE(ways.empty());
             const std::string next = ways.front()->next_room;
