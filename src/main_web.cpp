@@ -4,18 +4,23 @@
 #include <emscripten.h>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "base/sprite.hpp"
 #include "base/sprites.hpp"
+#include "base/res.hpp"
 #include "command_line.hpp"
+#include "edit_mode.hpp"
 #include "key_choice.hpp"
 #include "level/floor_pack.hpp"
 #include "main_menu/main_menu.hpp"
+#include "platform/edit_input.hpp"
 #include "platform/web/page.hpp"
 #include "telmarch20.hpp"
 
@@ -31,8 +36,20 @@ constexpr const char* SHARED_DUNGEON = "/shared";
 bool shared_floor_taken = false;
 std::string shared_floor_said;
 
+// The editor's page (edit.html) keeps its dungeon at EDIT_DIR, the folder it
+// keeps in the browser's storage, and starts the game with --edit EDIT_DIR.
+constexpr const char* EDIT_DIR = "/dungeon";
+std::unique_ptr<SdlEditInput> edit_input;
+std::unique_ptr<EditMode> edit_mode;
+// Counts the frames that changed the dungeon's files (an edit, which writes
+// the recovery copy, or a save), so the page knows when to store them.
+int edit_writes = 0;
+std::string edit_said;
+
 void end(int status, const std::string& why) {
     page::stop_frames();
+    edit_mode.reset();
+    edit_input.reset();
     app.reset();
     page::report_end(status, why.c_str());
 }
@@ -74,7 +91,7 @@ std::string refusal_in_a_page(const CommandLine& line) {
     const bool shared_floor = shared_floor_taken && line.dungeon == SHARED_DUNGEON;
     const bool desktop_only = line.action != CommandLine::Action::Play || line.fullscreen || line.timer || line.fast ||
                               !line.record.empty() || !line.replay.empty() ||
-                              (!line.dungeon.empty() && !shared_floor) || !line.edit.empty();
+                              (!line.dungeon.empty() && !shared_floor) || (!line.edit.empty() && line.edit != EDIT_DIR);
     if (desktop_only) return "telmarch: a page takes --speed, --calm-flashes and --keys alone";
     return "";
 }
@@ -92,6 +109,58 @@ void frame() {
         return;
     }
     if (!app->game->running) end(0, "");
+}
+
+// A dungeon folder of the page's storage with no floor in it yet (the first
+// visit) gets a copy of the shipped floors to edit.
+void copy_shipped_floors_if_empty(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(dir, error);
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        if (entry.is_directory() && entry.path().filename().string().front() != '.') return;
+    }
+    fs::copy(res::LEVEL_DIR, dir, fs::copy_options::recursive, error);
+    std::cout << (error ? "The shipped floors could not be copied: " + error.message()
+                        : std::string("The editor opens on a copy of the shipped floors"))
+              << std::endl;
+}
+
+void edit_frame() {
+    auto state = [] {
+        const editor::Editor& ed = edit_mode->editor();
+        return std::tuple{ed.revision, ed.dungeon.has_changes(), edit_mode->dialog.size()};
+    };
+    const auto before = state();
+    try {
+        edit_mode->step();
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+        return;
+    } catch (...) {
+        fail("Error: the editor stopped on an unknown failure");
+        return;
+    }
+    if (state() != before) ++edit_writes;
+    if (!edit_mode->running) end(0, "");
+}
+
+int start_editor() {
+    try {
+        if (!app->initialize()) {
+            end(1, "");
+            return 1;
+        }
+        copy_shipped_floors_if_empty(EDIT_DIR);
+        page::take_over_layout();
+        edit_input = std::make_unique<SdlEditInput>();
+        edit_mode = app->open_editor(*edit_input);
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+        return 1;
+    }
+    page::run_frames(edit_frame, Game::FRAMES_PER_SECOND);
+    return 0;
 }
 
 }  // namespace
@@ -127,6 +196,37 @@ EMSCRIPTEN_KEEPALIVE const char* telmarch_page_take_floor() {
     return shared_floor_said.c_str();
 }
 
+// The editor's page asks these: how many frames changed the dungeon's files
+// (it stores them in the browser when the count moves), whether anything is
+// unsaved (before the page is left), and the floor shown as a pack to share.
+EMSCRIPTEN_KEEPALIVE int telmarch_page_edit_writes() { return edit_writes; }
+EMSCRIPTEN_KEEPALIVE int telmarch_page_edit_unsaved() {
+    return edit_mode && edit_mode->editor().dungeon.has_changes() ? 1 : 0;
+}
+// Writes the floor the editor shows, as saved, to SHARED_PACK; returns "" or
+// the one line that says why it cannot be shared.
+EMSCRIPTEN_KEEPALIVE const char* telmarch_page_edit_pack() {
+    edit_said = "the editor is not open";
+    if (!edit_mode) return edit_said.c_str();
+    const editor::Editor& ed = edit_mode->editor();
+    try {
+        for (const auto& room : ed.dungeon.changed_rooms()) {
+            if (room.first == ed.floor)
+                throw level::PackRefused("floor " + ed.floor +
+                                         " has unsaved changes: save it first (Ctrl+S), a link "
+                                         "holds the floor as saved");
+        }
+        const std::string pack = level::write_pack(level::pack_floor(EDIT_DIR, ed.floor));
+        std::ofstream out(SHARED_PACK, std::ios::binary | std::ios::trunc);
+        out << pack;
+        if (!out) throw level::PackRefused("the pack could not be written");
+        edit_said = "";
+    } catch (const std::exception& refused) {
+        edit_said = refused.what();
+    }
+    return edit_said.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -141,7 +241,9 @@ int main(int argc, char** argv) {
     app->calm_flashes = line.calm_flashes;
     app->keys = line.keys;
     app->dungeon_dir = line.dungeon;
+    app->edit_dir = line.edit;
     page::route_touch_keys(key_choice::usual_to_chosen(line.keys));
+    if (!line.edit.empty()) return start_editor();
     try {
         if (!app->initialize()) {
             // initialize printed why; the page shows the last line printed.

@@ -198,6 +198,12 @@ int Telmarch20::main() {
     return status;
 }
 
+std::unique_ptr<EditMode> Telmarch20::open_editor(EditInput& input) {
+    auto mode = std::make_unique<EditMode>(*render_context, input, *input_, *clock_, edit_dir);
+    mode->speed = game->speed;
+    return mode;
+}
+
 int Telmarch20::run_game() {
     // Whatever ends the game early (a broken installation, no display, a
     // failure in play) ends it with one line that names it and status 1.

@@ -15,6 +15,9 @@
 #include "replay_input.hpp"
 #include "run_watch.hpp"
 
+class EditInput;
+class EditMode;
+
 // The application: starts SDL and its companions, opens the window and runs the game.
 class Telmarch20 {
 public:
@@ -30,6 +33,9 @@ public:
     int main();
     // The start-up steps; returns false after printing why the game cannot start.
     bool initialize();
+    // The editor on edit_dir in the window, after `initialize`, for a web
+    // page, which calls every frame itself (run_editor loops).
+    std::unique_ptr<EditMode> open_editor(EditInput& input);
 
 private:
     int run_game();
