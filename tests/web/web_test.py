@@ -577,7 +577,7 @@ def player_session(checks, site_dir, native_dir, routes, out, floor_shot):
 # The phone the touch sessions play on, held upright and sideways: 390 x 844
 # CSS pixels at three device pixels a pixel, touch alone.
 PHONES = [('upright', 390, 844), ('sideways', 844, 390)]
-TOUCH_CONTROLS = ('Up', 'Down', 'Left', 'Right', 'Attack', 'Swap', 'Bomb', 'Quit')
+TOUCH_CONTROLS = ('Up', 'Down', 'Left', 'Right', 'Attack', 'Swap', 'Bomb', 'Map', 'Quit')
 # The least a thumb is given to touch, in CSS pixels.
 THUMB = 44
 
@@ -811,6 +811,15 @@ def touch_play(checks, browser, shape, out, tiles, leg):
                  f'{len(sword)} pictures with the sword, {len(bow)} with the bow, {len(bow & sword)} alike; '
                  f'after the second swap {len(sword_again & sword)} like the sword\'s, '
                  f'{len(sword_again & bow)} like the bow\'s')
+    # The map over the room, and away again: the player's picture is gone under it meanwhile.
+    touch_tap(browser, controls['Map'])
+    browser.pump(0.3)
+    under_map = page_player_tile(browser)
+    touch_tap(browser, controls['Map'])
+    browser.pump(0.3)
+    after_map = page_player_tile(browser)
+    checks.check(f'{shape}: ... and the Map button shows the floor\'s map over the room and takes it away again',
+                 under_map is None and after_map == (8, 1), f'player seen at {under_map} under the map, then at {after_map}')
     touch_tap(browser, controls['Bomb'])
     browser.pump(0.3)
     bombs_left = tiles.bomb_counter()

@@ -189,7 +189,7 @@
   // The touch controls. Each stands for one key of the game and reaches it
   // as that key would (telmarch_page_key, src/platform/web/page.cpp), by its
   // SDL scancode, the key's USB usage number; every rule stays the game's.
-  const KEY = {up: 82, down: 81, left: 80, right: 79, attack: 44, swap: 8, bomb: 20, quit: 41};
+  const KEY = {up: 82, down: 81, left: 80, right: 79, attack: 44, swap: 8, bomb: 20, map: 16, quit: 41};
   const dpad = document.getElementById('dpad');
   const quitButton = document.getElementById('quit');
   const quitAsk = document.getElementById('quit-ask');
@@ -341,6 +341,7 @@
       place(document.getElementById('bomb'), width - 16 - button * 1.5, y + button * 0.75, button);
       place(quitButton, width - 28, top + 28, 44);
       place(fullscreenButton, 28, top + 28, 44);
+      place(document.getElementById('map'), width / 2, top + 32, 56);
     } else {
       const bar = (width - picture.width) / 2;
       const top = (height - picture.height) / 2;
@@ -354,6 +355,7 @@
       place(document.getElementById('bomb'), right, height - button * 2.6 - 24, button);
       place(quitButton, Math.max(bar / 2, 26), top + 26, 44);
       place(fullscreenButton, width - Math.max(bar / 2, 26), top + 26, 44);
+      place(document.getElementById('map'), Math.max(bar / 2, 30), top + 92, 56);
     }
   }
   showTouch(navigator.maxTouchPoints > 0 || 'ontouchstart' in window);

@@ -46,9 +46,9 @@ EMSCRIPTEN_KEEPALIVE void telmarch_page_resized(int width, int height) {
 // it is held while held, and the window losing the keyboard lets it go.
 EMSCRIPTEN_KEEPALIVE void telmarch_page_key(int scancode, int pressed) {
     // The keys the touch controls stand in for; nothing else may be typed this way.
-    constexpr std::array<SDL_Scancode, 8> GAME_KEYS{SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
+    constexpr std::array<SDL_Scancode, 9> GAME_KEYS{SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
                                                     SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
-                                                    SDL_SCANCODE_Q,     SDL_SCANCODE_ESCAPE};
+                                                    SDL_SCANCODE_Q,     SDL_SCANCODE_M,     SDL_SCANCODE_ESCAPE};
     const auto key = static_cast<SDL_Scancode>(scancode);
     if (std::find(GAME_KEYS.begin(), GAME_KEYS.end(), key) == GAME_KEYS.end()) return;
     // With the player's own keys the usual one may do nothing: the touch
