@@ -3,6 +3,8 @@
 #include "base/music_manager.hpp"
 #include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
+#include "sprites/enemy.hpp"
+#include "sprites/player.hpp"
 #include "platform/directory.hpp"
 #include "base/res.hpp"
 #include "build_info.hpp"
@@ -88,3 +90,14 @@ void GameHarness::hold(std::set<KeyboardKey> held, int frames, int delta_t) {
 }
 
 void GameHarness::enter_floor(const std::string& name) { game_->set_floor(name); }
+
+std::shared_ptr<Player> GameHarness::player() {
+    const auto players = sprites().of_class<Player>();
+    return players.empty() ? nullptr : players.front();
+}
+
+std::vector<Position> GameHarness::enemy_positions() {
+    std::vector<Position> at;
+    for (const auto& enemy : sprites().of_class<Enemy>()) at.push_back(*enemy->position);
+    return at;
+}

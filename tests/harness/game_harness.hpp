@@ -12,6 +12,8 @@
 #include "render_context.hpp"
 #include "replay_file.hpp"
 
+class Player;
+
 // Plays real scenes frame by frame: each step feeds chosen events, held keys
 // and a chosen delta_t into the game, then updates and draws one frame.
 class GameHarness {
@@ -54,6 +56,10 @@ public:
     Game& game() { return *game_; }
     Context& context() { return game_->context; }
     Sprites& sprites() { return *game_->current_room->sprites; }
+    // The current room's player (the first, if a room holds more).
+    std::shared_ptr<Player> player();
+    // Where the current room's enemies stand, in list order.
+    std::vector<Position> enemy_positions();
 
     ScriptedInput input;
     FixedClock clock;

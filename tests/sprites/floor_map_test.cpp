@@ -7,7 +7,6 @@
 #include "harness/game_harness.hpp"
 #include "platform/random.hpp"
 #include "sprites/door.hpp"
-#include "sprites/enemy.hpp"
 #include "sprites/player.hpp"
 
 // M shows the map of the floor: the rooms visited so far in their places,
@@ -24,12 +23,7 @@ protected:
         harness.step();
     }
 
-    std::shared_ptr<Player> player() { return harness.sprites().of_class<Player>().front(); }
-    std::vector<Position> enemies() {
-        std::vector<Position> at;
-        for (const auto& enemy : harness.sprites().of_class<Enemy>()) at.push_back(*enemy->position);
-        return at;
-    }
+    std::shared_ptr<Player> player() { return harness.player(); }
     // The colour the screen shows in the middle of a room's tile on the map.
     Color on_map(const MapView& view, const MapRoom& room, int x, int y) {
         const Picture& screen = harness.render_context->screen;
@@ -58,7 +52,7 @@ protected:
 
 TEST_F(FloorMapScene, PlayHoldsStillUnderTheMapUntilMAgain) {
     const Position start = *player()->position;
-    const std::vector<Position> enemies_at = enemies();
+    const std::vector<Position> enemies_at = harness.enemy_positions();
     const int lifes = player()->lifes;
 
     harness.step({RawEvent::key_down(KeyboardKey::M)});
@@ -66,7 +60,7 @@ TEST_F(FloorMapScene, PlayHoldsStillUnderTheMapUntilMAgain) {
     harness.hold({KeyboardKey::Right}, 90);
     for (int frame = 0; frame < 30; ++frame) harness.step({RawEvent::key_down(KeyboardKey::Space)});
     EXPECT_EQ(*player()->position, start);
-    EXPECT_EQ(enemies(), enemies_at);
+    EXPECT_EQ(harness.enemy_positions(), enemies_at);
     EXPECT_EQ(player()->lifes, lifes);
 
     harness.step({RawEvent::key_down(KeyboardKey::M)});

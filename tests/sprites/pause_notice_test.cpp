@@ -4,7 +4,6 @@
 
 #include "harness/game_harness.hpp"
 #include "platform/random.hpp"
-#include "sprites/enemy.hpp"
 #include "sprites/player.hpp"
 
 // Play holds still while nobody is at the window: minimised, or another
@@ -21,12 +20,7 @@ protected:
         harness.step();
     }
 
-    std::shared_ptr<Player> player() { return harness.sprites().of_class<Player>().front(); }
-    std::vector<Position> enemies() {
-        std::vector<Position> at;
-        for (const auto& enemy : harness.sprites().of_class<Enemy>()) at.push_back(*enemy->position);
-        return at;
-    }
+    std::shared_ptr<Player> player() { return harness.player(); }
     Color middle_of_room() {
         const Picture& screen = harness.render_context->screen;
         return screen.pixel(Sprite::sidebar_width + 6 * Sprite::tile_size + 3, 3);
@@ -38,7 +32,7 @@ protected:
 TEST_F(WindowLeft, PlayHoldsStillUntilTheKeyboardComesBack) {
     const Color shown = middle_of_room();
     const Position start = *player()->position;
-    const std::vector<Position> enemies_at = enemies();
+    const std::vector<Position> enemies_at = harness.enemy_positions();
     const int lifes = player()->lifes;
 
     harness.step({RawEvent::window_left()});
@@ -47,7 +41,7 @@ TEST_F(WindowLeft, PlayHoldsStillUntilTheKeyboardComesBack) {
     harness.hold({KeyboardKey::Right}, 90);
     for (int frame = 0; frame < 90; ++frame) harness.step({RawEvent::key_down(KeyboardKey::Space)});
     EXPECT_EQ(*player()->position, start);
-    EXPECT_EQ(enemies(), enemies_at);
+    EXPECT_EQ(harness.enemy_positions(), enemies_at);
     EXPECT_EQ(player()->lifes, lifes);
     // The room is dimmed under the notice.
     const Color dimmed = middle_of_room();
