@@ -43,8 +43,9 @@ void RoomAhead::line_up_neighbours(const std::vector<const Room*>& rooms) {
     neighbours_ = {};
     neighbour_rooms_ = rooms;
     want_backgrounds();
+    // Their tracks are not read ahead: a room's track starts in the frame
+    // the player enters it, and nothing of it is touched before.
     for (const Room* room : rooms) {
-        neighbours_.music.push_back(room->music);
         for (const SpritePtr& sprite : room->sprites->by_z_index()) {
             // The sidebar a room held on an earlier visit follows the player, not that room.
             if (dynamic_cast<const SideBar*>(sprite.get()) != nullptr) continue;
@@ -81,6 +82,8 @@ void RoomAhead::line_up_ways_out(const Room& room, const Floor& floor,
         }
     }
     line_up_neighbours(rooms);
+    // The frame that enters a room has work enough: its neighbours wait for the next.
+    rest_once_ = true;
 }
 
 void RoomAhead::keep_ready_kinds_of_play() {
@@ -119,11 +122,6 @@ void RoomAhead::drop() {
 }
 
 bool RoomAhead::next_piece_of(Queue& queue) {
-    if (!queue.music.empty()) {
-        MusicManager::prepare(queue.music.front());
-        queue.music.pop_front();
-        return true;
-    }
     while (!queue.sprites.empty()) {
         const auto& [sprite, room] = queue.sprites.front();
         const long long made_before = Sprite::pictures_made();
@@ -139,6 +137,7 @@ bool RoomAhead::next_piece_of(Queue& queue) {
 }
 
 void RoomAhead::next_piece() {
+    if (std::exchange(rest_once_, false)) return;
     if (music_) {
         MusicManager::prepare(*music_);
         music_.reset();

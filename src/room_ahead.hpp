@@ -26,8 +26,8 @@ public:
     // Lines up `room`, then `also` (the sidebar, on a floor that shows it),
     // in place of whatever room was lined up.
     void line_up(const Room& room, std::vector<SpritePtr> also = {});
-    // Lines up the rooms the room shown leads to (their tracks, then their
-    // sprites), after the room above, in place of the last ones.
+    // Lines up the rooms the room shown leads to (their sprites, then every
+    // picture of their kinds), after the room above, in place of the last ones.
     void line_up_neighbours(const std::vector<const Room*>& rooms);
     // Lines up the neighbours of `room`, shown on `floor`: the rooms its
     // doors lead to and the first rooms of the floors its stairs lead to (the
@@ -55,7 +55,6 @@ public:
 
 private:
     struct Queue {
-        std::deque<std::string> music;
         std::deque<std::pair<SpritePtr, std::shared_ptr<Sprites>>> sprites;
         // The kinds of those sprites, whose every picture is made after them:
         // a creature shows other pictures than its first as soon as it moves.
@@ -73,5 +72,7 @@ private:
     std::shared_ptr<Sprites> room_;
     Queue neighbours_;
     std::vector<const Room*> neighbour_rooms_;
+    // Set as a room is entered: the idle time of its first frame makes nothing.
+    bool rest_once_ = false;
     std::vector<SpriteClass*> classes_;
 };

@@ -145,7 +145,7 @@ TEST(RoomAhead, TheFrameOfADoorMakesNothing) {
 namespace {
 
 // The rooms a door leads to are made ready as the room ahead is: a sprite's
-// worth a piece, the tracks first.
+// worth a piece; their tracks are left alone until their rooms are entered.
 TEST(RoomAhead, TheNeighboursTooAreMadeASpritesWorthAPiece) {
     GameHarness harness;
     std::vector<std::string> log;
@@ -156,10 +156,6 @@ TEST(RoomAhead, TheNeighboursTooAreMadeASpritesWorthAPiece) {
     west.sprites->append(std::make_shared<Readying>("three", 2, 3, log));
     RoomAhead ahead;
     ahead.line_up_neighbours({&east, &west});
-    ahead.next_piece();
-    ahead.next_piece();
-    EXPECT_EQ(harness.music.calls.size(), 2u);
-    EXPECT_TRUE(log.empty());
     std::vector<long long> made;
     for (int piece = 0; piece < 8; ++piece) {
         const long long before = Sprite::pictures_made();
@@ -169,6 +165,7 @@ TEST(RoomAhead, TheNeighboursTooAreMadeASpritesWorthAPiece) {
     // Five pictures one a piece, then their kind's other pictures (sixteen
     // are noted) one a piece too.
     EXPECT_EQ(made, (std::vector<long long>{1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(harness.music.calls.empty());
 }
 
 // The first arrow, spit, bomb and blast of a run make nothing in their
