@@ -34,7 +34,7 @@ WERROR_FLAG := $(if $(filter 1 ON on yes,$(WERROR)),ON,OFF)
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 60
 # What `make test` fuzzes after ctest: each target over its corpus, then this
-# many seconds of fresh input, both targets side by side (one per core).
+# many seconds of fresh input, the targets side by side.
 TEST_FUZZ_SECONDS ?= 60
 
 # Walking the dungeon in the real game's window needs an X server, keys and screenshots.
