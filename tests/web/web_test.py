@@ -1314,6 +1314,7 @@ def raw_deflate_link(pack):
 # Links to a shared floor the page refuses, and what its message must say:
 # (what, the link or how to make it from a good one, part of the message).
 REFUSED_LINKS = [
+    ('a good link in a browser without raw deflate', lambda good: good, 'this browser cannot unpack a shared floor'),
     ('a damaged link', lambda good: good[:len(good) // 2], 'the link is damaged'),
     ('a link with a character base64url never has', lambda good: good[:20] + '.' + good[21:], 'the link is damaged'),
     ('an oversized link', lambda good: '#floor=' + 'A' * 65537, 'the link is too long: 65537 characters'),
@@ -1391,6 +1392,8 @@ def shared_session(checks, site, native_dir, out, levels_tool, floor='02'):
         bad = make(link)
         browser = cdp.Browser(800, 450)
         try:
+            if 'without raw deflate' in what:
+                browser.call('Page.addScriptToEvaluateOnNewDocument', source='delete window.DecompressionStream;')
             browser.navigate(site.url + 'index.html' + bad)
             shown = browser.wait_for("document.body.dataset.state === 'error'", 60)
             text = browser.evaluate("document.getElementById('message').textContent")

@@ -26,11 +26,14 @@ window.telmarchShare = (function () {
   // The pack, read chunk by chunk and given up as soon as it comes to more
   // than the game takes: a small link of a huge floor is never unpacked whole.
   async function inflated(bytes, cap) {
-    if (typeof DecompressionStream !== 'function') {
-      throw refused('this browser cannot unpack a shared floor (it has no DecompressionStream); a current ' +
-                    'Firefox, Chrome, Edge or Safari can');
+    let unpacker;
+    try {
+      unpacker = new DecompressionStream('deflate-raw');
+    } catch (error) {
+      // No DecompressionStream at all, or one without raw deflate (before 2023).
+      throw refused('this browser cannot unpack a shared floor; a current Firefox, Chrome, Edge or Safari can');
     }
-    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const reader = new Blob([bytes]).stream().pipeThrough(unpacker).getReader();
     const chunks = [];
     let total = 0;
     for (;;) {
