@@ -41,6 +41,7 @@ void Game::load() {
     context.level_ahead.reset();
     room_ahead_.drop();
     room_ahead_.keep_ready_kinds_of_play();
+    layout_lined_up_ = -1;
     unreachable_room_.reset();
     map_shown_ = false;
     map_origin_ = nullptr;
@@ -162,10 +163,14 @@ void Game::update() {
     if (input_events.contains(InputEvent::QUIT)) running = false;
     handle_window_events(events);
     // A new size makes every picture anew: the neighbours are made ready again at it.
-    if (layout_lined_up_ != render_context.layouts()) {
+    // In the menu its own labels are made ready for the choice's flight.
+    if (layout_lined_up_ != render_context.layouts() && current_floor && current_room) {
         layout_lined_up_ = render_context.layouts();
-        if (current_floor && !current_floor->menu && current_room)
+        if (current_floor->menu) {
+            room_ahead_.line_up_neighbours({current_room});
+        } else {
             room_ahead_.line_up_ways_out(*current_room, *current_floor, floors);
+        }
     }
 
     if (context.change_room) {

@@ -154,6 +154,14 @@ Picture MenuFontObject::image() const {
     return picture;
 }
 
+bool MenuFontObject::get_ready(const Sprites& /*room*/) {
+    (void)image();
+    if (spare_ && spare_.width() == _WIDTH && spare_.height() == _HEIGHT) return true;
+    spare_ = Picture::blank(_WIDTH, _HEIGHT);
+    sprite_class().note_band();
+    return true;
+}
+
 std::optional<Rect> MenuFontObject::rect() const {
     return Rect{0, static_cast<int>(pos.second * scaling), _WIDTH, _HEIGHT};
 }

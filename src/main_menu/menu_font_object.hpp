@@ -48,6 +48,10 @@ public:
 
     void update(Context& context) override;
     Picture image() const override;
+    // Draws the label at rest and makes, ahead of the choice, the second
+    // picture its flight draws into: at 4K a fresh picture as wide as the
+    // window for each label made the frame of the choice a long one.
+    bool get_ready(const Sprites& room) override;
     std::optional<Rect> rect() const override;
     SpriteType sprite_type() const override { return SpriteType::GHOST; }
 

@@ -338,4 +338,22 @@ TEST_F(MenuLabelInWindow, AFlightDrawsIntoTwoPicturesInTurn) {
     EXPECT_EQ(pictures.size(), 2u);
 }
 
+// Made ready in the menu's idle time, a label holds the second picture its
+// flight draws into before the choice: one piece a size, nothing the second time.
+TEST_F(MenuLabelInWindow, ALabelGetsItsFlightsPictureReadyOnceASize) {
+    MenuFontObject label("EASY", {160, 150}, true);
+    const Sprites menu;
+    (void)label.image();
+    for (const char* when : {"first", "again"}) {
+        SCOPED_TRACE(when);
+        const long long before = Sprite::pictures_made();
+        EXPECT_TRUE(label.get_ready(menu));
+        EXPECT_EQ(Sprite::pictures_made() - before, std::string(when) == "first" ? 1 : 0);
+    }
+    harness.user_resizes(1600, 900);
+    const long long before = Sprite::pictures_made();
+    EXPECT_TRUE(label.get_ready(menu));
+    EXPECT_GE(Sprite::pictures_made() - before, 1) << "the new size needs a picture of its own";
+}
+
 }  // namespace
