@@ -299,7 +299,8 @@ web-zip: web
 # The page in headless chromium: start screen, title screen against the
 # desktop game's picture, keys, sound, resizing, broken downloads, a player's
 # way to floor 01, a floor shared as a link (made by the native
-# telmarch-levels), every frame of a minute's play against a full redraw. The
+# telmarch-levels), every frame of a minute's play against a full redraw; the
+# dungeon editor's page (edit.html: tests/web/edit_test.py). The
 # desktop picture comes from NATIVE_TOOLS.
 WEB_NATIVE ?= $(NATIVE_TOOLS)
 WEB_NATIVE_SETUP = $(call native_setup,$(WEB_NATIVE))
@@ -310,6 +311,7 @@ web-test: web web-test-deps bench-deps
 	$(WEB_NATIVE)/telmarch-levels solve res/lvl > $(WEB_BUILD)/routes.txt
 	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site $(WEB_BUILD)/native/main_menu.png $(WEB_BUILD)/test \
 		--routes $(WEB_BUILD)/routes.txt --levels-tool $(WEB_NATIVE)/telmarch-levels
+	/usr/bin/python3 tests/web/edit_test.py $(WEB_BUILD)/site $(WEB_BUILD)/test/editor
 
 # The headless play-through (ctest levels.play) built with em++ and run in
 # node, beside the native build's run of the same routes: both reach the exit
