@@ -36,6 +36,12 @@ public:
         return instance;
     }
 
+    // Lets go of every piece made so far (by an earlier test too), so that
+    // each piece counts again.
+    static void forget_pieces() {
+        for (int i = 0; i < 16; ++i) sprite_class().forget_picture("piece" + std::to_string(i));
+    }
+
     bool get_ready(const Sprites&) override {
         log_.push_back(name_);
         if (next_ == last_) return true;
@@ -56,6 +62,7 @@ private:
 TEST(RoomAhead, EachPieceIsAtMostOneSpritesWorth) {
     GameHarness harness;  // the window's numbers the pictures are made at
     std::vector<std::string> log;
+    Readying::forget_pieces();
     Room room(std::nullopt, "ahead");
     room.music = "levelsoundtrack";
     room.sprites->append(std::make_shared<Readying>("two", 0, 2, log));
@@ -149,6 +156,7 @@ namespace {
 TEST(RoomAhead, TheNeighboursTooAreMadeASpritesWorthAPiece) {
     GameHarness harness;
     std::vector<std::string> log;
+    Readying::forget_pieces();
     Room east(std::nullopt, "east");
     east.sprites->append(std::make_shared<Readying>("two", 0, 2, log));
     Room west(std::nullopt, "west");
