@@ -134,15 +134,26 @@ def box_of_canvas(browser):
     })()''')
 
 
+def whole_tiles(inner_width, inner_height, ratio):
+    """The picture the page asks for, in device pixels: the largest 16:9 box
+    in the window, cut down to whole tiles, 16 by 9 of them, so that no strip
+    of the game's fill colour shows beside the sidebar or below the room."""
+    width, height = inner_width, inner_width * 9 // 16
+    if height > inner_height:
+        height, width = inner_height, inner_height * 16 // 9
+    tile = max(1, min(int(width * ratio // 16), int(height * ratio // 9)))
+    return 16 * tile, 9 * tile
+
+
 def laid_out_at_16_9(box):
-    """The canvas is the largest 16:9 box in the window, centred, at one canvas pixel per device pixel."""
-    ratio = box['width'] / box['height']
+    """The canvas is the largest 16:9 box of whole tiles in the window, centred, at one canvas pixel per device
+    pixel."""
     fits = box['cssWidth'] <= box['innerWidth'] + 0.5 and box['cssHeight'] <= box['innerHeight'] + 0.5
-    fills = box['cssWidth'] >= box['innerWidth'] - 2 or box['cssHeight'] >= box['innerHeight'] - 2
+    fills = (box['width'], box['height']) == whole_tiles(box['innerWidth'], box['innerHeight'], box['ratio'])
     centred = (abs(box['left'] * 2 + box['cssWidth'] - box['innerWidth']) <= 2 and
                abs(box['top'] * 2 + box['cssHeight'] - box['innerHeight']) <= 2)
     sharp = abs(box['cssWidth'] * box['ratio'] - box['width']) < 1
-    return abs(ratio - 16 / 9) < 0.01 and fits and fills and centred and sharp
+    return fits and fills and centred and sharp
 
 
 def main_session(checks, site, native, out):
@@ -664,8 +675,9 @@ def touch_layout(browser, shape):
     picture = (box['left'], box['top'], box['left'] + box['cssWidth'], box['top'] + box['cssHeight'])
     problems = []
     if shape == 'upright':
-        if not (abs(box['top']) < 1 and abs(box['cssWidth'] - inner_w) < 2):
-            problems.append('the picture is not at the top at full width')
+        if not (abs(box['top']) < 1 and abs(box['left'] * 2 + box['cssWidth'] - inner_w) <= 2 and
+                (box['width'], box['height']) == whole_tiles(inner_w, inner_h, box['ratio'])):
+            problems.append('the picture is not at the top at full width (in whole tiles)')
     elif not laid_out_at_16_9(box):
         problems.append('the picture is not the largest 16:9 box, centred')
     for label, at in controls.items():

@@ -59,14 +59,18 @@
   }
 
   // The largest 16:9 box in the window, in device pixels, so that the picture
-  // is drawn for every pixel of a high-density screen. The game answers with
-  // its own resize rules and the canvas takes the size it chose.
+  // is drawn for every pixel of a high-density screen, and in whole tiles:
+  // 16 by 9 of them (the room's 13 and the sidebar's 3), since a picture of
+  // any other size shows strips of the fill colour beside the sidebar and
+  // below the room. The game answers with its own resize rules and the
+  // canvas takes the size it chose.
   function layout() {
     placeControls();
     if (!started || !Module._telmarch_page_resized) return;
     const ratio = window.devicePixelRatio || 1;
     const box = pictureBox();
-    Module._telmarch_page_resized(Math.round(box.width * ratio), Math.round(box.height * ratio));
+    const tile = Math.max(1, Math.min(Math.floor(box.width * ratio / 16), Math.floor(box.height * ratio / 9)));
+    Module._telmarch_page_resized(16 * tile, 9 * tile);
   }
   function pictureBox() {
     let width = window.innerWidth;
