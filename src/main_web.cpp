@@ -15,6 +15,7 @@
 #include "base/sprite.hpp"
 #include "base/sprites.hpp"
 #include "base/res.hpp"
+#include "base/room_text.hpp"
 #include "command_line.hpp"
 #include "edit_mode.hpp"
 #include "key_choice.hpp"
@@ -45,6 +46,48 @@ std::unique_ptr<EditMode> edit_mode;
 // the recovery copy, or a save), so the page knows when to store them.
 int edit_writes = 0;
 std::string edit_said;
+// A dungeon opened from a zip: the page unpacks it to ZIP_DIR within these
+// limits, and the editor takes it only when every name and room passes.
+constexpr const char* ZIP_DIR = "/opened";
+constexpr std::size_t MAX_ZIP_BYTES = 4 << 20;
+constexpr std::size_t MAX_DUNGEON_BYTES = 4 << 20;
+constexpr std::size_t MAX_DUNGEON_ROOMS = 1000;
+
+// Why the floors below ZIP_DIR cannot replace the dungeon, or "". Every room
+// goes through the reader of room files and its limits, as an opened folder's.
+std::string zip_refusal() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::size_t rooms = 0;
+    std::size_t bytes = 0;
+    for (const auto& floor : fs::directory_iterator(ZIP_DIR, error)) {
+        const std::string name = floor.path().filename().string();
+        if (!floor.is_directory() || !editor::is_safe_name(name))
+            return "'" + name + "' is no floor: a floor is a folder named with letters, digits, _ and - only";
+        for (const auto& room : fs::directory_iterator(floor.path(), error)) {
+            const std::string file = room.path().filename().string();
+            const std::string stem = room.path().stem().string();
+            if (!room.is_regular_file() || room.path().extension() != ".lvl" || !editor::is_safe_name(stem))
+                return "'" + name + "/" + file +
+                       "' is no room file: a room is NAME.lvl, named with letters, digits, _ and -";
+            bytes += static_cast<std::size_t>(room.file_size(error));
+            if (++rooms > MAX_DUNGEON_ROOMS)
+                return "it holds more than the " + std::to_string(MAX_DUNGEON_ROOMS) + " rooms a dungeon may have";
+        }
+    }
+    if (error) return "it cannot be read: " + error.message();
+    if (rooms == 0) return "it holds no room file (FLOOR/NAME.lvl)";
+    if (bytes > MAX_DUNGEON_BYTES) return "its rooms come to more than the dungeon's limit";
+    const editor::Dungeon opened = editor::Dungeon::open(ZIP_DIR);
+    for (const auto& [floor, rooms_of] : opened.floors) {
+        for (const auto& [name, room] : rooms_of) {
+            if (room.readable) continue;
+            std::string why = room.reader_lines.empty() ? "the game's reader turns it down" : room.reader_lines.front();
+            return "room " + floor + "/" + room.file + " cannot be read: " + why;
+        }
+    }
+    return "";
+}
 
 void end(int status, const std::string& why) {
     page::stop_frames();
@@ -224,6 +267,41 @@ EMSCRIPTEN_KEEPALIVE const char* telmarch_page_edit_pack() {
     } catch (const std::exception& refused) {
         edit_said = refused.what();
     }
+    return edit_said.c_str();
+}
+
+// The limits a zip is held to before and while the page unpacks it.
+EMSCRIPTEN_KEEPALIVE int telmarch_page_zip_bytes() { return static_cast<int>(MAX_ZIP_BYTES); }
+EMSCRIPTEN_KEEPALIVE int telmarch_page_zip_unpacked_bytes() { return static_cast<int>(MAX_DUNGEON_BYTES); }
+EMSCRIPTEN_KEEPALIVE int telmarch_page_zip_room_bytes() { return static_cast<int>(room_text::MAX_FILE_BYTES); }
+EMSCRIPTEN_KEEPALIVE int telmarch_page_zip_rooms() { return static_cast<int>(MAX_DUNGEON_ROOMS); }
+
+// The floors the page unpacked below ZIP_DIR replace the dungeon, and the
+// editor opens on them; returns "" or the one line that says why not, and
+// then the dungeon is left as it was.
+EMSCRIPTEN_KEEPALIVE const char* telmarch_page_edit_open_zip() {
+    namespace fs = std::filesystem;
+    edit_said = edit_mode ? zip_refusal() : "the editor is not open";
+    std::error_code error;
+    if (edit_said.empty()) {
+        try {
+            edit_mode.reset();
+            for (const auto& entry : fs::directory_iterator(EDIT_DIR, error)) {
+                if (entry.path().filename() != "img" && entry.path().filename() != "sound")
+                    fs::remove_all(entry.path(), error);
+            }
+            fs::copy(ZIP_DIR, EDIT_DIR, fs::copy_options::recursive, error);
+            edit_mode = app->open_editor(*edit_input);
+            ++edit_writes;
+            std::cout << "Opened a zip: " << edit_mode->editor().dungeon.floors.size() << " floors" << std::endl;
+        } catch (const std::exception& failure) {
+            // The dungeon's folder was already replaced, but the editor could not open it.
+            fs::remove_all(ZIP_DIR, error);
+            fail(failure.what());
+            return "";
+        }
+    }
+    fs::remove_all(ZIP_DIR, error);
     return edit_said.c_str();
 }
 

@@ -17,10 +17,13 @@ the page. Ends with "N passed, N failed" and status 1 on any failure.
 import argparse
 import base64
 import io
+import os
+import re
 import shutil
 import sys
 import tempfile
 import time
+import zipfile
 from pathlib import Path
 
 import numpy
@@ -29,6 +32,7 @@ from PIL import Image
 from tests.web import cdp
 from tests.xgame.checks import Checks, rgb
 
+SOURCE = Path(__file__).resolve().parent.parent.parent
 CTRL = 2
 SHIFT = 8
 ENTER = ('Enter', 'Enter', 13)
@@ -65,6 +69,8 @@ PLANTS = {
     'keys': ("      event.preventDefault();\n    }\n  }, true);", "    }\n  }, true);"),
     'store': ('Module.FS.syncfs(false, function (error) {', 'Module.FS.syncfs(true, function (error) {'),
     'no-storage-note': ("inMemory((error && error.message) || 'its storage is switched off');", ''),
+    'zip-names': ("throw refusedZip('\"' + entry.name + '\" is no room file", "void ('\"' + entry.name + '\" is no room file"),
+    'zip-cap': ('      if (total > cap) {', '      if (false) {'),
     'share': ("new URL('index.html#floor=' + text", "new URL('index.html#floor=' + text.slice(9)"),
 }
 
@@ -271,6 +277,117 @@ def no_storage_session(checks, site, out):
         browser.close()
 
 
+def zip_of(entries, method=zipfile.ZIP_DEFLATED):
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, 'w', method) as archive:
+        for name, text in entries:
+            archive.writestr(name, text)
+    return data.getvalue()
+
+
+def lying_sizes(zipped, size):
+    """The zip with every room's sizes said to be `size` bytes, in its local
+    headers and its directory: a zip bomb that says it is small."""
+    data = bytearray(zipped)
+    for signature, offsets in ((b'PK\x03\x04', (22,)), (b'PK\x01\x02', (24,))):
+        at = data.find(signature)
+        while at >= 0:
+            for offset in offsets:
+                data[at + offset:at + offset + 4] = size.to_bytes(4, 'little')
+            at = data.find(signature, at + 4)
+    return bytes(data)
+
+
+def hostile_zips(room):
+    """(what it is, its bytes, what the page must say)."""
+    bomb = zip_of([('00/room10.lvl', room + '#' * (64 << 20))])
+    return [
+        ('a name that climbs out of the dungeon', zip_of([('../00/room10.lvl', room)]), 'is no room file of a floor'),
+        ('an absolute name', zip_of([('/00/room10.lvl', room)]), 'is no room file of a floor'),
+        ('a name with a backslash', zip_of([('00\\room10.lvl', room)]), 'is no room file of a floor'),
+        ('a room below a folder of a floor', zip_of([('00/deeper/room10.lvl', room)]), 'is no room file of a floor'),
+        ('a zip bomb that says its size', bomb, 'more than 1024 KB'),
+        ('a zip bomb that says it is small', lying_sizes(bomb, len(room)), 'a zip bomb?'),
+        ('a zip larger than a dungeon may be', zip_of([('00/room10.lvl', os.urandom(5 << 20))], zipfile.ZIP_STORED),
+         'a dungeon\'s zip may be'),
+        ('a room the game\'s reader turns down', zip_of([('00/room10.lvl', room + 'PLAYER 3\n')]),
+         'room 00/room10.lvl cannot be read'),
+        ('no zip at all', b'not a zip' * 100, 'it is no zip'),
+    ]
+
+
+def choose_file(browser, path):
+    document = browser.call('DOM.getDocument')['root']['nodeId']
+    node = browser.call('DOM.querySelector', nodeId=document, selector='#open')['nodeId']
+    browser.evaluate('window.telmarchEdit.opened = null')
+    browser.call('DOM.setFileInputFiles', files=[str(path)], nodeId=node)
+    browser.wait_for('window.telmarchEdit.opened !== null', 30)
+    return browser.evaluate('window.telmarchEdit.opened'), browser.evaluate("document.getElementById('said').textContent")
+
+
+DUNGEON_FILES = '''(() => {
+  const found = {};
+  for (const floor of Module.FS.readdir('/dungeon')) {
+    if (floor[0] === '.' || !Module.FS.isDir(Module.FS.stat('/dungeon/' + floor).mode)) continue;
+    for (const room of Module.FS.readdir('/dungeon/' + floor)) {
+      if (room[0] !== '.') found[floor + '/' + room] = Module.FS.readFile('/dungeon/' + floor + '/' + room,
+                                                                         {encoding: 'utf8'});
+    }
+  }
+  return found;
+})()'''
+
+
+def zip_session(checks, site, out):
+    """Download the dungeon as a zip, open it again changed, and refuse hostile zips unchanged."""
+    shipped = {f'{path.parent.name}/{path.name}': path.read_text() for path in (SOURCE / 'res' / 'lvl').glob('*/*')}
+    browser = cdp.Browser(1000, 620)
+    folder = Path(tempfile.mkdtemp(prefix='telmarch-edit-zips-'))
+    try:
+        open_editor(browser, site.url + 'edit.html')
+        browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=str(folder))
+        browser.evaluate("document.getElementById('download').click()")
+        deadline = time.monotonic() + 20
+        while not (folder / 'dungeon.zip').is_file() and time.monotonic() < deadline:
+            browser.pump(0.2)
+        browser.pump(0.5)
+        with zipfile.ZipFile(folder / 'dungeon.zip') as archive:
+            downloaded = {name: archive.read(name).decode() for name in archive.namelist()}
+            damaged = archive.testzip()
+        checks.check('the dungeon downloads as a zip of every room file, byte for byte',
+                     downloaded == shipped and damaged is None,
+                     f'{len(downloaded)} rooms in the zip, {len(shipped)} shipped')
+        before = browser.evaluate(DUNGEON_FILES)
+        for what, data, expected in hostile_zips(shipped['00/room10.lvl']):
+            path = folder / (re.sub(r'\W+', '_', what) + '.zip')
+            path.write_bytes(data)
+            began = time.monotonic()
+            opened, said = choose_file(browser, path)
+            took = time.monotonic() - began
+            unchanged = browser.evaluate(DUNGEON_FILES) == before and \
+                not browser.evaluate("Module.FS.analyzePath('/opened').exists")
+            checks.check(f'{what} ({len(data) // 1024} KB) is refused, says why and changes nothing',
+                         opened == 'refused' and expected in said and unchanged and
+                         browser.evaluate("document.body.dataset.state === 'editing'"),
+                         f'{said} ({took:.1f} s)')
+        browser.screenshot(out / 'edit_zip_refused.png')
+        changed = dict(downloaded)
+        changed['00/room10.lvl'] += STONE_LINE + '\n'
+        path = folder / 'changed.zip'
+        path.write_bytes(zip_of(sorted(changed.items())))
+        opened, said = choose_file(browser, path)
+        browser.pump(1.0)
+        now = browser.evaluate(DUNGEON_FILES)
+        checks.check('a zip of the dungeon with a stone added opens in the editor: its rooms replace the dungeon\'s '
+                     'and the report turns red', opened == 'yes' and now == changed and
+                     red_in_report(canvas_picture(browser)) > 50, said)
+        errors = browser.errors()
+        checks.check('no error on the console with the zips', not errors, '; '.join(errors[:5]))
+    finally:
+        browser.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description='The dungeon editor\'s page in headless chromium.')
     parser.add_argument('site', type=Path)
@@ -296,6 +413,7 @@ def main():
         try:
             editor_session(checks, site, args.out, args.screen)
             no_storage_session(checks, site, args.out)
+            zip_session(checks, site, args.out)
         finally:
             site.close()
     print(f'editor page tests: {time.monotonic() - began:.0f} s')

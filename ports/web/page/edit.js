@@ -16,7 +16,7 @@
   let started = false;
   let lastLine = '';
   // What the tests and the player can see of the storage.
-  const kept = window.telmarchEdit = {persistent: false, stored: 0, storing: false, failed: ''};
+  const kept = window.telmarchEdit = {persistent: false, stored: 0, storing: false, failed: '', opened: null};
 
   function say(text, kind) {
     said.textContent = text;
@@ -212,6 +212,230 @@
   }
   document.getElementById('share').addEventListener('click', function () {
     share().catch(function (error) { say('The link could not be made: ' + error.message + '.', 'refused'); });
+  });
+
+  // The dungeon as a zip: every room file FLOOR/NAME.lvl as saved, stored
+  // without compression (the rooms come to some 60 KB), with their CRC-32.
+  const CRC_TABLE = (function () {
+    const table = new Uint32Array(256);
+    for (let n = 0; n < 256; n += 1) {
+      let c = n;
+      for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      table[n] = c >>> 0;
+    }
+    return table;
+  }());
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (let i = 0; i < bytes.length; i += 1) c = CRC_TABLE[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  function zipped(files) {
+    const parts = [];
+    const directory = [];
+    let at = 0;
+    const name = new TextEncoder();
+    for (const file of files) {
+      const path = name.encode(file.path);
+      const crc = crc32(file.bytes);
+      const local = new DataView(new ArrayBuffer(30));
+      local.setUint32(0, 0x04034b50, true);
+      local.setUint16(4, 10, true);
+      local.setUint32(14, crc, true);
+      local.setUint32(18, file.bytes.length, true);
+      local.setUint32(22, file.bytes.length, true);
+      local.setUint16(26, path.length, true);
+      const central = new DataView(new ArrayBuffer(46));
+      central.setUint32(0, 0x02014b50, true);
+      central.setUint16(4, 20, true);
+      central.setUint16(6, 10, true);
+      central.setUint32(16, crc, true);
+      central.setUint32(20, file.bytes.length, true);
+      central.setUint32(24, file.bytes.length, true);
+      central.setUint16(28, path.length, true);
+      central.setUint32(42, at, true);
+      parts.push(local, path, file.bytes);
+      directory.push(central, path);
+      at += 30 + path.length + file.bytes.length;
+    }
+    const size = directory.reduce(function (sum, part) { return sum + part.byteLength; }, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, size, true);
+    end.setUint32(16, at, true);
+    return new Blob(parts.concat(directory, [end]), {type: 'application/zip'});
+  }
+  function download() {
+    canvas.focus();
+    const FS = Module.FS;
+    const files = [];
+    for (const floor of FS.readdir(DIR).sort()) {
+      if (!/^[A-Za-z0-9_-]+$/.test(floor) || !FS.isDir(FS.stat(DIR + '/' + floor).mode)) continue;
+      for (const room of FS.readdir(DIR + '/' + floor).sort()) {
+        if (/^[A-Za-z0-9_-]+\.lvl$/.test(room)) {
+          files.push({path: floor + '/' + room, bytes: FS.readFile(DIR + '/' + floor + '/' + room)});
+        }
+      }
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(zipped(files));
+    link.download = 'dungeon.zip';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    kept.downloaded = files.length;
+    say('The dungeon is downloaded as dungeon.zip: ' + files.length + ' rooms' +
+        (Module._telmarch_page_edit_unsaved() ? ', as saved (the unsaved changes are not in it).' : '.'));
+  }
+  document.getElementById('download').addEventListener('click', download);
+
+  // A zip opened is a stranger's: its names may only be FLOOR/NAME.lvl, its
+  // size is capped before it is read and every room while it unpacks (the
+  // browser's own decompressor, counted chunk by chunk, as share.js does);
+  // the game then reads every room with the reader of room files and takes
+  // the dungeon only when all pass (telmarch_page_edit_open_zip).
+  function refusedZip(why) { return new Error(why); }
+  const FLOOR_NAME = /^[A-Za-z0-9_-]+$/;
+  const ROOM_NAME = /^[A-Za-z0-9_-]+\.lvl$/;
+  function entriesOf(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    let end = -1;
+    for (let i = bytes.length - 22; i >= Math.max(0, bytes.length - 22 - 65535); i -= 1) {
+      if (view.getUint32(i, true) === 0x06054b50) {
+        end = i;
+        break;
+      }
+    }
+    if (end < 0) throw refusedZip('it is no zip (it has no zip directory at its end)');
+    const count = view.getUint16(end + 10, true);
+    let at = view.getUint32(end + 16, true);
+    if (count > Module._telmarch_page_zip_rooms() * 2) throw refusedZip('it holds too many files: ' + count);
+    const entries = [];
+    for (let n = 0; n < count; n += 1) {
+      if (at + 46 > bytes.length || view.getUint32(at, true) !== 0x02014b50) {
+        throw refusedZip('its directory is damaged');
+      }
+      const entry = {
+        flags: view.getUint16(at + 8, true), method: view.getUint16(at + 10, true),
+        crc: view.getUint32(at + 16, true), packed: view.getUint32(at + 20, true),
+        size: view.getUint32(at + 24, true), local: view.getUint32(at + 42, true),
+      };
+      const nameLength = view.getUint16(at + 28, true);
+      const more = view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+      if (at + 46 + nameLength > bytes.length) throw refusedZip('its directory is damaged');
+      entry.name = new TextDecoder().decode(bytes.subarray(at + 46, at + 46 + nameLength));
+      at += 46 + nameLength + more;
+      entries.push(entry);
+    }
+    return entries;
+  }
+  async function unpacked(bytes, entry, cap) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const local = entry.local;
+    if (local + 30 > bytes.length || view.getUint32(local, true) !== 0x04034b50) {
+      throw refusedZip(entry.name + ' is damaged');
+    }
+    const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+    if (start + entry.packed > bytes.length) throw refusedZip(entry.name + ' is cut short');
+    const packed = bytes.subarray(start, start + entry.packed);
+    if (entry.method === 0) return packed;
+    if (typeof DecompressionStream !== 'function') {
+      throw refusedZip('this browser cannot unpack a compressed zip (it has no DecompressionStream)');
+    }
+    const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const chunks = [];
+    let total = 0;
+    for (;;) {
+      let part;
+      try {
+        part = await reader.read();
+      } catch (error) {
+        throw refusedZip(entry.name + ' is damaged: it does not unpack');
+      }
+      if (part.done) break;
+      total += part.value.length;
+      if (total > cap) {
+        reader.cancel().catch(function () {});
+        throw refusedZip(entry.name + ' unpacks to more than ' + Math.floor(cap / 1024) + ' KB, more than ' +
+                         'a room file or what is left of the dungeon\'s limit may be (a zip bomb?)');
+      }
+      chunks.push(part.value);
+    }
+    const out = new Uint8Array(total);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out;
+  }
+  async function openZip(file) {
+    const most = Module._telmarch_page_zip_bytes();
+    if (file.size > most) {
+      throw refusedZip('it is ' + Math.ceil(file.size / 1024) + ' KB, more than the ' + Math.floor(most / 1024) +
+                       ' KB a dungeon\'s zip may be');
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const entries = entriesOf(bytes);
+    const roomCap = Module._telmarch_page_zip_room_bytes();
+    let left = Module._telmarch_page_zip_unpacked_bytes();
+    const rooms = [];
+    for (const entry of entries) {
+      if (entry.name.endsWith('/') && entry.size === 0) continue;  // a folder
+      const parts = entry.name.split('/');
+      if (entry.name.startsWith('/') || entry.name.includes('\\') || parts.includes('..') || parts.length !== 2 ||
+          !FLOOR_NAME.test(parts[0]) || !ROOM_NAME.test(parts[1])) {
+        throw refusedZip('"' + entry.name + '" is no room file of a floor: every name must be FLOOR/NAME.lvl, ' +
+                         'letters, digits, _ and - only');
+      }
+      if (entry.flags & 1) throw refusedZip(entry.name + ' is encrypted');
+      if (entry.method !== 0 && entry.method !== 8) {
+        throw refusedZip(entry.name + ' is compressed in a way the page does not unpack (method ' + entry.method + ')');
+      }
+      const cap = Math.min(roomCap, left);
+      if (entry.size > cap) {
+        throw refusedZip(entry.name + ' says it is ' + Math.ceil(entry.size / 1024) + ' KB, more than ' +
+                         Math.floor(cap / 1024) + ' KB, what a room file or the rest of the dungeon\'s limit may be');
+      }
+      const room = await unpacked(bytes, entry, cap);
+      if (room.length !== entry.size || crc32(room) !== entry.crc) {
+        throw refusedZip(entry.name + ' is damaged: its size or checksum is not what the zip says');
+      }
+      left -= room.length;
+      rooms.push({floor: parts[0], file: parts[1], bytes: room});
+    }
+    if (!rooms.length) throw refusedZip('it holds no room file (FLOOR/NAME.lvl)');
+    const FS = Module.FS;
+    const ZIP_DIR = '/opened';
+    if (FS.analyzePath(ZIP_DIR).exists) throw refusedZip('another zip is still being opened');
+    FS.mkdir(ZIP_DIR);
+    for (const room of rooms) {
+      if (!FS.analyzePath(ZIP_DIR + '/' + room.floor).exists) FS.mkdir(ZIP_DIR + '/' + room.floor);
+      FS.writeFile(ZIP_DIR + '/' + room.floor + '/' + room.file, room.bytes);
+    }
+    const why = Module.UTF8ToString(Module._telmarch_page_edit_open_zip());
+    if (why) throw refusedZip(why);
+    return rooms.length;
+  }
+  const opener = document.getElementById('open');
+  opener.addEventListener('change', function () {
+    const file = opener.files[0];
+    opener.value = '';
+    canvas.focus();
+    if (!file || !started) return;
+    if (Module._telmarch_page_edit_unsaved() &&
+        !confirm('Opening a zip replaces this dungeon, and its unsaved changes are lost. Open it?')) return;
+    kept.opened = null;
+    openZip(file).then(function (rooms) {
+      kept.opened = 'yes';
+      say('Opened ' + file.name + ': ' + rooms + ' rooms.');
+    }, function (error) {
+      kept.opened = 'refused';
+      say(file.name + ' cannot be opened: ' + error.message + '. The dungeon is as it was.', 'refused');
+    });
   });
 
   window.Module = {
