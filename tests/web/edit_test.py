@@ -71,6 +71,7 @@ PLANTS = {
     'no-storage-note': ("inMemory((error && error.message) || 'its storage is switched off');", ''),
     'zip-names': ("throw refusedZip('\"' + entry.name + '\" is no room file", "void ('\"' + entry.name + '\" is no room file"),
     'zip-cap': ('      if (total > cap) {', '      if (false) {'),
+    'recovery': ('    if (writes !== writesSeen) {', '    if (writes !== writesSeen && !Module._telmarch_page_edit_unsaved()) {'),
     'share': ("new URL('index.html#floor=' + text", "new URL('index.html#floor=' + text.slice(9)"),
 }
 
@@ -206,6 +207,7 @@ def editor_session(checks, site, out, screen):
                      f'{red_in_report(saved_picture)})')
         if screen:
             browser.screenshot(screen)
+        recovery(checks, browser)
         link = share(checks, browser, out)
         errors = browser.errors()
         checks.check('no error on the console in the editor', not errors, '; '.join(errors[:5]))
@@ -214,6 +216,37 @@ def editor_session(checks, site, out, screen):
     if link:
         shared_session(checks, site, link, out)
     print('editor page: opened in {open:.1f} s, reloaded in {reload:.1f} s'.format(**timings))
+
+
+def recovery(checks, browser):
+    """An edit left unsaved when the tab goes (closed, crashed, the machine
+    off) is kept in the recovery copy, which the next visit offers."""
+    for _ in range(STONE_AT[0] - 6):
+        key(browser, RIGHT)
+    key(browser, ('Delete', 'Delete', 46))  # the stone goes again
+    browser.pump(0.5)
+    stored(browser)
+    # Gone without the question a closing tab asks with unsaved changes, as a crash goes.
+    browser.evaluate('Module._telmarch_page_edit_unsaved = () => 0')
+    reopened = open_editor(browser, browser.evaluate('location.href'))
+    asked = canvas_picture(browser)
+    kept = browser.evaluate("Module.FS.analyzePath('/dungeon/.telmarch-edit-recovery').exists")
+    key(browser, ('r', 'KeyR', 82))
+    browser.pump(1.0)
+    restored = canvas_picture(browser)
+    unsaved = browser.evaluate('Module._telmarch_page_edit_unsaved()')
+    checks.check('an unsaved edit outlives the tab: the next visit offers the recovery copy, and R brings the '
+                 'edit back unsaved', reopened and kept and red_in_report(asked) > 50 and unsaved == 1 and
+                 red_in_report(restored) == 0 and STONE_LINE in room_text(browser),
+                 f'recovery copy kept: {kept}; red in the report {red_in_report(asked)} as the page opens, '
+                 f'{red_in_report(restored)} restored; unsaved {unsaved}')
+    # The stone back where it was, and saved, for the floor to share.
+    for _ in range(STONE_AT[0] - 6):
+        key(browser, RIGHT)
+    key(browser, ENTER)
+    key(browser, SAVE, CTRL)
+    browser.pump(0.5)
+    stored(browser)
 
 
 def share(checks, browser, out):
