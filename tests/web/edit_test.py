@@ -223,9 +223,10 @@ def recovery(checks, browser):
     off) is kept in the recovery copy, which the next visit offers."""
     for _ in range(STONE_AT[0] - 6):
         key(browser, RIGHT)
+    stores = stored(browser)
     key(browser, ('Delete', 'Delete', 46))  # the stone goes again
-    browser.pump(0.5)
-    stored(browser)
+    # Stored with the edit, unsaved as it is, not only at a save.
+    in_storage = browser.wait_for(f'window.telmarchEdit.stored > {stores} && !window.telmarchEdit.storing', 5)
     # Gone without the question a closing tab asks with unsaved changes, as a crash goes.
     browser.evaluate('Module._telmarch_page_edit_unsaved = () => 0')
     reopened = open_editor(browser, browser.evaluate('location.href'))
@@ -236,9 +237,9 @@ def recovery(checks, browser):
     restored = canvas_picture(browser)
     unsaved = browser.evaluate('Module._telmarch_page_edit_unsaved()')
     checks.check('an unsaved edit outlives the tab: the next visit offers the recovery copy, and R brings the '
-                 'edit back unsaved', reopened and kept and red_in_report(asked) > 50 and unsaved == 1 and
+                 'edit back unsaved', in_storage and reopened and kept and red_in_report(asked) > 50 and unsaved == 1 and
                  red_in_report(restored) == 0 and STONE_LINE in room_text(browser),
-                 f'recovery copy kept: {kept}; red in the report {red_in_report(asked)} as the page opens, '
+                 f'stored at the edit: {in_storage}; recovery copy kept: {kept}; red in the report {red_in_report(asked)} as the page opens, '
                  f'{red_in_report(restored)} restored; unsaved {unsaved}')
     # The stone back where it was, and saved, for the floor to share.
     for _ in range(STONE_AT[0] - 6):
