@@ -72,6 +72,7 @@ PLANTS = {
     'zip-names': ("throw refusedZip('\"' + entry.name + '\" is no room file", "void ('\"' + entry.name + '\" is no room file"),
     'zip-cap': ('      if (total > cap) {', '      if (false) {'),
     'recovery': ('    if (writes !== writesSeen) {', '    if (writes !== writesSeen && !Module._telmarch_page_edit_unsaved()) {'),
+    'button-keys': ('tools.addEventListener(kind, function (event) { event.stopPropagation(); });', 'void kind;'),
     'share': ("new URL('index.html#floor=' + text", "new URL('index.html#floor=' + text.slice(9)"),
 }
 
@@ -194,6 +195,21 @@ def editor_session(checks, site, out, screen):
         checks.check('the browser takes none of the editor\'s keys (Ctrl+S, Ctrl+Z, Ctrl+Y, F1, F5, Tab, '
                      'Page Up, Page Down) while the editor has the focus',
                      not taken and wanted <= {k for k, _ in seen}, f'left to the browser: {taken}')
+        # A key on the page's own buttons is theirs: the editor's cursor stays put.
+        still = canvas_picture(browser)
+        browser.evaluate("document.getElementById('download').focus()")
+        key(browser, RIGHT)
+        key(browser, ENTER)
+        browser.pump(0.3)
+        on_button = canvas_picture(browser)
+        browser.evaluate("document.getElementById('canvas').focus()")
+        key(browser, RIGHT)
+        on_canvas = canvas_picture(browser)
+        key(browser, ('ArrowLeft', 'ArrowLeft', 37))
+        checks.check('keys pressed on the page\'s buttons never reach the editor; on the canvas they do',
+                     differing(on_button, still) == 0 and differing(on_canvas, still) > 0,
+                     f'{differing(on_button, still) * 100:.2f} % of the picture changed by keys on a button, '
+                     f'{differing(on_canvas, still) * 100:.2f} % on the canvas')
         # Ctrl+Z and Ctrl+Y above undid and redid the stone; the saved room stands.
         saved_picture = canvas_picture(browser)
         began = time.monotonic()

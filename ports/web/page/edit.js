@@ -29,19 +29,16 @@
   const EDITOR_KEYS = new Set(['Tab', 'F1', 'F5', 'PageUp', 'PageDown', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
                                'ArrowRight', ' ', 'Backspace', 'Home', 'End', 'Enter', 'Escape']);
   window.addEventListener('keydown', function (event) {
-    if (tools.contains(event.target)) {
-      event.stopImmediatePropagation();
-      return;
-    }
-    if (!started) return;
+    if (!started || tools.contains(event.target)) return;
     const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
     if (EDITOR_KEYS.has(event.key) || ((event.ctrlKey || event.metaKey) && 'szyo'.includes(letter) && letter)) {
       event.preventDefault();
     }
   }, true);
-  window.addEventListener('keyup', function (event) {
-    if (tools.contains(event.target)) event.stopImmediatePropagation();
-  }, true);
+  // SDL listens on the window: a key on the page's buttons goes no further than them.
+  for (const kind of ['keydown', 'keyup', 'keypress']) {
+    tools.addEventListener(kind, function (event) { event.stopPropagation(); });
+  }
   canvas.addEventListener('mousedown', function () { canvas.focus(); });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
@@ -421,6 +418,12 @@
     return rooms.length;
   }
   const opener = document.getElementById('open');
+  // The label stands for the file chooser, from the keyboard too.
+  document.getElementById('open-label').addEventListener('keydown', function (event) {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    opener.click();
+  });
   opener.addEventListener('change', function () {
     const file = opener.files[0];
     opener.value = '';
