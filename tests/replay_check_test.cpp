@@ -6,16 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "base/music_manager.hpp"
-#include "base/sound_effect_manager.hpp"
-#include "base/sprite.hpp"
 #include "game.hpp"
-#include "harness/fakes.hpp"
 #include "harness/game_harness.hpp"
+#include "harness/headless_replay.hpp"
 #include "platform/random.hpp"
-#include "render_context.hpp"
 #include "replay_file.hpp"
-#include "replay_input.hpp"
 
 namespace {
 
@@ -43,26 +38,7 @@ std::string record_at(int percent) {
     return file.str();
 }
 
-PlayedBack replay(const replay::Recording& recording) {
-    RecordingMusicStream music;
-    RecordingEffectChannels effects;
-    MusicManager::set_stream(&music);
-    SoundEffectManager::set_channels(&effects);
-    Random::seed(recording.header.seed);
-    PlayedBack played;
-    {
-        RenderContext render_context({recording.header.width, recording.header.height});
-        ReplayInput input(recording, nullptr);
-        ReplayClock clock(input, nullptr);
-        Game game(render_context, input, clock);
-        RunWatch watch;
-        played = play_back(game, recording, input, watch);
-    }
-    MusicManager::set_stream(nullptr);
-    SoundEffectManager::set_channels(nullptr);
-    Sprite::viewport.reset();
-    return played;
-}
+PlayedBack replay(const replay::Recording& recording) { return play_headless(recording); }
 
 replay::Recording read(const std::string& text) {
     std::istringstream in(text);

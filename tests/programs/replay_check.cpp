@@ -10,23 +10,16 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
-#include "base/music_manager.hpp"
 #include "base/res.hpp"
-#include "base/sound_effect_manager.hpp"
 #include "base/sprite.hpp"
-#include "game.hpp"
 #include "harness/environment.hpp"
-#include "harness/fakes.hpp"
 #include "harness/game_harness.hpp"
+#include "harness/headless_replay.hpp"
 #include "platform/media.hpp"
-#include "platform/random.hpp"
-#include "render_context.hpp"
 #include "replay_check.hpp"
 #include "replay_file.hpp"
-#include "replay_input.hpp"
 
 namespace {
 
@@ -41,23 +34,7 @@ PlayedBack replay_one(const std::string& path) {
     if (recording.header.data_digest != replay::data_digest(res::RESOURCE_DIR)) {
         return {1, "cannot replay " + path + ": it was recorded with other floors or pictures", ""};
     }
-    RecordingMusicStream music;
-    RecordingEffectChannels effects;
-    MusicManager::set_stream(&music);
-    SoundEffectManager::set_channels(&effects);
-    Random::seed(recording.header.seed);
-    PlayedBack played;
-    {
-        RenderContext render_context({recording.header.width, recording.header.height});
-        ReplayInput input(recording, nullptr);
-        ReplayClock clock(input, nullptr);
-        Game game(render_context, input, clock);
-        RunWatch watch;
-        played = play_back(game, recording, input, watch);
-    }
-    MusicManager::set_stream(nullptr);
-    SoundEffectManager::set_channels(nullptr);
-    return played;
+    return play_headless(recording);
 }
 
 std::string kept_line(const std::string& path) {
