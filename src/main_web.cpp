@@ -64,6 +64,8 @@ std::string zip_refusal() {
         const std::string name = floor.path().filename().string();
         if (!floor.is_directory() || !editor::is_safe_name(name))
             return "'" + name + "' is no floor: a floor is a folder named with letters, digits, _ and - only";
+        // The dungeon's own pictures and tracks live there; a zip brings floors alone.
+        if (name == "img" || name == "sound") return "'" + name + "' is no floor: a zip holds floors only";
         for (const auto& room : fs::directory_iterator(floor.path(), error)) {
             const std::string file = room.path().filename().string();
             const std::string stem = room.path().stem().string();

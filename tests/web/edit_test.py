@@ -355,6 +355,7 @@ def hostile_zips(room):
         ('a name that climbs out of the dungeon', zip_of([('../00/room10.lvl', room)]), 'is no room file of a floor'),
         ('an absolute name', zip_of([('/00/room10.lvl', room)]), 'is no room file of a floor'),
         ('a name with a backslash', zip_of([('00\\room10.lvl', room)]), 'is no room file of a floor'),
+        ('a floor named as the dungeon\'s pictures', zip_of([('img/room10.lvl', room)]), "'img' is no floor"),
         ('a room below a folder of a floor', zip_of([('00/deeper/room10.lvl', room)]), 'is no room file of a floor'),
         ('a zip bomb that says its size', bomb, 'more than 1024 KB'),
         ('a zip bomb that says it is small', lying_sizes(bomb, len(room)), 'a zip bomb?'),
