@@ -33,7 +33,12 @@ std::string floor_link(const FloorPack& pack) {
     if (payload.size() > MAX_LINK_CHARS)
         throw PackRefused("the floor's link would be " + std::to_string(payload.size()) + " characters, at most " +
                           std::to_string(MAX_LINK_CHARS));
-    return "#" + std::string(KEY) + payload;
+    // Appended rather than joined to a literal: g++ 12 at -O2 takes "#" + a
+    // string for an overlapping copy (GCC bug 105329), which -Werror makes fatal.
+    std::string link = "#";
+    link += KEY;
+    link += payload;
+    return link;
 }
 
 FloorPack read_floor_link(std::string_view link) {
