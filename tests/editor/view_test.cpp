@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/res.hpp"
 #include "base/temp_tree.hpp"
 #include "harness/editor_harness.hpp"
@@ -38,9 +40,22 @@ TEST(EditorView, TheRoomIsDrawnAsTheGameDrawsIt) {
     EditorHarness editor(tree.path(), {960, 540});
     editor.step({EditEvent::key_down(EditKey::Up), EditEvent::key_down(EditKey::Up), EditEvent::key_down(EditKey::Up),
                  EditEvent::key_down(EditKey::Up)});
+    // The level rules' verdict in, wherever they ran (beside the frames, or
+    // in one where there are no threads): the tiles they mark are framed.
+    editor.wait_for_check();
+    editor.step();
     const editor::Layout& layout = editor.mode().view().layout();
     ASSERT_EQ(layout.tile, 50);
-    const Picture drawn = editor.render_context->screen.view({layout.room_x, 50, 650, 400});
+    Picture drawn = editor.render_context->screen.view({layout.room_x, 50, 650, 400}).copy();
+    // The frames on the marked tiles are the editor's own; all else is the game's.
+    std::vector<Rect> marked;
+    for (const editor::Problem& problem : editor.editor().problems) {
+        if (problem.room != "room00" || !problem.tile) continue;
+        marked.push_back({problem.tile->first * 50, (problem.tile->second - 1) * 50, 50, 50});
+    }
+    EXPECT_FALSE(marked.empty()) << "the room's stair leads to a floor that is not there";
+    drawn.fill(Color{0, 0, 0, 255}, marked);
+    played.fill(Color{0, 0, 0, 255}, marked);
     EXPECT_EQ(drawn.differing_pixels(played, false), 0);
 }
 
