@@ -347,7 +347,11 @@ def scaled_session(checks, desktop, exe, reference, work):
     game = desktop.start_game(exe, os.path.join(work, "audio_200.raw"))
     try:
         window = desktop.window(game)
-        if checks.check("at 200 % scaling the game's window opens", window is not None):
+        # Where no window shows, what became of the game says why.
+        why = "" if window is not None else (
+            "still running, no window after %d s" % START_SECONDS if game.poll() is None else
+            "ended with status %s: %r" % (game.returncode, game.stdout.read().decode("utf-8", "replace")[-300:]))
+        if checks.check("at 200 % scaling the game's window opens", window is not None, why):
             time.sleep(2.0)
             title = settled_picture(window, os.path.join(work, "title_200.png"))
             same_picture(checks, "at 200 % the title screen", title,
