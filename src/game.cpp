@@ -43,7 +43,7 @@ void Game::load() {
     room_ahead_.keep_ready_kinds_of_play();
     layout_lined_up_ = -1;
     unreachable_room_.reset();
-    map_shown_ = false;
+    shown_map_.reset();
     map_origin_ = nullptr;
     visited_.clear();
     auto menu = MainMenu::create_menu();
@@ -196,8 +196,15 @@ void Game::update() {
     render_context.keep_screen_awake(!current_floor->menu);
 
     context.sprites = current_room->sprites;
-    if (input_events.contains(InputEvent::MAP) && !current_floor->menu) map_shown_ = !map_shown_;
-    if (map_shown_) {
+    if (input_events.contains(InputEvent::MAP) && !current_floor->menu) {
+        // Nothing moves while the map shows, so what it shows is read once.
+        if (shown_map_) {
+            shown_map_.reset();
+        } else {
+            shown_map_ = map_view();
+        }
+    }
+    if (shown_map_) {
         // The map is read at leisure: nothing moves under it.
         context.input_events.clear();
         return;
@@ -289,8 +296,8 @@ void Game::render() {
         if (picture.opaque()) opaque.push_back({at->x, at->y, picture.width(), picture.height()});
         stamps.push_back({std::move(picture), *at});
     }
-    if (map_shown_) {
-        floor_map->show(map_view());
+    if (shown_map_) {
+        floor_map->show(*shown_map_);
         if (const auto at = floor_map->rect()) stamps.push_back({floor_map->image(), *at});
     }
     if (paused()) {

@@ -73,7 +73,7 @@ public:
     // another window has the keyboard); the menu never holds still.
     bool paused() const { return window_left_ && current_floor != nullptr && !current_floor->menu; }
     // Whether the floor's map is shown (M): play holds still under it.
-    bool map_shown() const { return map_shown_; }
+    bool map_shown() const { return shown_map_.has_value(); }
     // What the map shows: the visited rooms of the current floor.
     MapView map_view() const;
     RenderContext& render_context;
@@ -122,7 +122,8 @@ private:
     void say_once_pictures_decode();
     // Set while the window is minimised or without the keyboard.
     bool window_left_ = false;
-    bool map_shown_ = false;
+    // What the map shows while it is open.
+    std::optional<MapView> shown_map_;
     // The room the floor was entered at: the map's rooms keep their places
     // from it, wherever the player goes.
     const Room* map_origin_ = nullptr;
