@@ -15,7 +15,7 @@ import zlib
 from pathlib import Path
 
 GAME_FILES = ('telmarch.js', 'telmarch.wasm', 'telmarch.data')
-PAGE_FILES = ('index.html', 'page.js', 'share.js', 'page.css', 'manifest.webmanifest', 'edit.html', 'edit.js')
+PAGE_FILES = ('index.html', 'page.js', 'inflate.js', 'share.js', 'page.css', 'manifest.webmanifest', 'edit.html', 'edit.js')
 # The installed game's icons (manifest.webmanifest), the game's own icon
 # blown up by whole factors so that its pixels stay crisp.
 ICON_SIZES = (192, 512)

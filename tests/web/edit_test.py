@@ -70,7 +70,7 @@ PLANTS = {
     'store': ('Module.FS.syncfs(false, function (error) {', 'Module.FS.syncfs(true, function (error) {'),
     'no-storage-note': ("inMemory((error && error.message) || 'its storage is switched off');", ''),
     'zip-names': ("throw refusedZip('\"' + entry.name + '\" is no room file", "void ('\"' + entry.name + '\" is no room file"),
-    'zip-cap': ('      if (total > cap) {', '      if (false) {'),
+    'zip-cap': ('if (total > cap) {', 'if (false) {', 'inflate.js'),
     'recovery': ('    if (writes !== writesSeen) {', '    if (writes !== writesSeen && !Module._telmarch_page_edit_unsaved()) {'),
     'button-keys': ('tools.addEventListener(kind, function (event) { event.stopPropagation(); });', 'void kind;'),
     'share': ("new URL('index.html#floor=' + text", "new URL('index.html#floor=' + text.slice(9)"),
@@ -454,11 +454,12 @@ def main():
         if args.plant:
             folder = Path(copy) / 'site'
             shutil.copytree(args.site, folder)
-            page = folder / 'edit.js'
-            old, new = PLANTS[args.plant]
+            # A fault lies in edit.js unless it names the file it lies in.
+            old, new, *where = PLANTS[args.plant]
+            page = folder / (where[0] if where else 'edit.js')
             text = page.read_text()
             if old not in text:
-                raise SystemExit(f'the fault {args.plant} has no place in edit.js')
+                raise SystemExit(f'the fault {args.plant} has no place in {page.name}')
             page.write_text(text.replace(old, new, 1))
         site = cdp.Site(folder)
         try:

@@ -1433,7 +1433,7 @@ PAGE_PLANTS = {
     # The options chosen never reach the game.
     'no-options': ('page.js', 'Module.callMain(commandLine());', 'Module.callMain([]);', 'options'),
     # The page unpacks a link without counting what comes out.
-    'no-unpack-cap': ('share.js', 'if (total > cap) {', 'if (false) {', 'shared'),
+    'no-unpack-cap': ('inflate.js', 'if (total > cap) {', 'if (false) {', 'shared'),
     # The page hands the game a link of any length.
     'no-link-cap': ('share.js', 'if (text.length > most) {', 'if (false) {', 'shared'),
     # The worker keeps nothing.

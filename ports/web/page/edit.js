@@ -339,35 +339,14 @@
     if (start + entry.packed > bytes.length) throw refusedZip(entry.name + ' is cut short');
     const packed = bytes.subarray(start, start + entry.packed);
     if (entry.method === 0) return packed;
-    if (typeof DecompressionStream !== 'function') {
-      throw refusedZip('this browser cannot unpack a compressed zip (it has no DecompressionStream)');
-    }
-    const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-    const chunks = [];
-    let total = 0;
-    for (;;) {
-      let part;
-      try {
-        part = await reader.read();
-      } catch (error) {
-        throw refusedZip(entry.name + ' is damaged: it does not unpack');
-      }
-      if (part.done) break;
-      total += part.value.length;
-      if (total > cap) {
-        reader.cancel().catch(function () {});
-        throw refusedZip(entry.name + ' unpacks to more than ' + Math.floor(cap / 1024) + ' KB, more than ' +
-                         'a room file or what is left of the dungeon\'s limit may be (a zip bomb?)');
-      }
-      chunks.push(part.value);
-    }
-    const out = new Uint8Array(total);
-    let at = 0;
-    for (const chunk of chunks) {
-      out.set(chunk, at);
-      at += chunk.length;
-    }
-    return out;
+    return window.telmarchInflate(packed, cap, function (why) {
+      return refusedZip({
+        unsupported: 'this browser cannot unpack a compressed zip (it has no DecompressionStream)',
+        damaged: entry.name + ' is damaged: it does not unpack',
+        cap: entry.name + ' unpacks to more than ' + Math.floor(cap / 1024) + ' KB, more than ' +
+             'a room file or what is left of the dungeon\'s limit may be (a zip bomb?)',
+      }[why]);
+    });
   }
   async function openZip(file) {
     const most = Module._telmarch_page_zip_bytes();

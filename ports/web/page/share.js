@@ -23,41 +23,15 @@ window.telmarchShare = (function () {
     return bytes;
   }
 
-  // The pack, read chunk by chunk and given up as soon as it comes to more
-  // than the game takes: a small link of a huge floor is never unpacked whole.
-  async function inflated(bytes, cap) {
-    let unpacker;
-    try {
-      unpacker = new DecompressionStream('deflate-raw');
-    } catch (error) {
-      // No DecompressionStream at all, or one without raw deflate (before 2023).
-      throw refused('this browser cannot unpack a shared floor; a current Firefox, Chrome, Edge or Safari can');
-    }
-    const reader = new Blob([bytes]).stream().pipeThrough(unpacker).getReader();
-    const chunks = [];
-    let total = 0;
-    for (;;) {
-      let part;
-      try {
-        part = await reader.read();
-      } catch (error) {
-        throw refused('the link is damaged: its compressed floor does not unpack');
-      }
-      if (part.done) break;
-      total += part.value.length;
-      if (total > cap) {
-        reader.cancel().catch(function () {});
-        throw refused('the link unpacks to more than the ' + Math.floor(cap / 1024) + ' KB a shared floor may be');
-      }
-      chunks.push(part.value);
-    }
-    const pack = new Uint8Array(total);
-    let at = 0;
-    for (const chunk of chunks) {
-      pack.set(chunk, at);
-      at += chunk.length;
-    }
-    return pack;
+  // The pack, given up as soon as it comes to more than the game takes.
+  function inflated(bytes, cap) {
+    return window.telmarchInflate(bytes, cap, function (why) {
+      return refused({
+        unsupported: 'this browser cannot unpack a shared floor; a current Firefox, Chrome, Edge or Safari can',
+        damaged: 'the link is damaged: its compressed floor does not unpack',
+        cap: 'the link unpacks to more than the ' + Math.floor(cap / 1024) + ' KB a shared floor may be',
+      }[why]);
+    });
   }
 
   return {
