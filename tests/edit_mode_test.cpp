@@ -8,26 +8,13 @@
 #include <sstream>
 
 #include "base/temp_tree.hpp"
+#include "editor/small_dungeon.hpp"
 #include "harness/editor_harness.hpp"
 #include "sprites/player.hpp"
 
 namespace {
 
 using K = EditEvent::Kind;
-
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_small_dungeon(const TempTree& tree) {
-    tree.write("00/room00.lvl", "BACKGROUND default\nDOOR RIGHT room01\nPLAYER 3 4\n");
-    tree.write("00/room01.lvl", "BACKGROUND default\nDOOR LEFT room00\nSTAIR 6 4 01\n");
-    tree.write("01/room00.lvl", "BACKGROUND default\nPLAYER 6 4\nITEM BOSSKEY 3 3\nBOSSDOOR RIGHT room01 1\n");
-    tree.write("01/room01.lvl", "BACKGROUND default\nBOSSDOOR LEFT room00 1\nSTAIR 9 4 exit\n");
-}
 
 EditEvent key(EditKey k, bool ctrl = false, bool shift = false) { return EditEvent::key_down(k, ctrl, shift); }
 
